@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/bytes.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace spritel {
+
+struct PaletteEntry {
+    std::uint8_t blue = 0;
+    std::uint8_t green = 0;
+    std::uint8_t red = 0;
+    std::uint8_t reserved = 0;
+    bool operator==(const PaletteEntry&) const = default;
+};
+
+using Palette = std::array<PaletteEntry, 256>;
+
+// Size and palette of an 8-bit BMP, without its pixels.
+struct BitmapInfo {
+    std::int32_t width = 0;   // biWidth, at least 1
+    std::int32_t height = 0;  // row count, |biHeight|
+    bool topDown = false;     // biHeight was negative
+    Palette palette{};        // entries past the file's colour count are zero
+};
+
+// An 8-bit indexed picture in memory: `pixels` holds width x height indices, top row first,
+// each row exactly `width` bytes (no padding).
+struct Bitmap {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    Palette palette{};
+    std::vector<std::uint8_t> pixels;
+
+    Bitmap() = default;
+    Bitmap(std::int32_t w, std::int32_t h, std::uint8_t fill = 0);
+
+    // Row y counted from the top (0 first), column x from the left; both must be inside.
+    std::uint8_t at(std::int32_t x, std::int32_t y) const { return pixels[index(x, y)]; }
+    std::uint8_t& at(std::int32_t x, std::int32_t y) { return pixels[index(x, y)]; }
+
+    // Like at(), but columns at or past the width (and any position outside) read as index 0.
+    std::uint8_t pixelOr0(std::int32_t x, std::int32_t y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0;
+        return at(x, y);
+    }
+
+    std::span<const std::uint8_t> row(std::int32_t y) const
+    {
+        return {pixels.data() + index(0, y), static_cast<std::size_t>(width)};
+    }
+
+private:
+    std::size_t index(std::int32_t x, std::int32_t y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    }
+};
+
+// Stored row length of a BMP row of `width` 8-bit pixels: rounded up to a multiple of 4.
+std::uint32_t bmpStride(std::uint32_t width);
+
+// Parsers. `name` appears in every error message ("<name>: not a BMP file", ...).
+// Accepted: "BM", an info header of 40 bytes or more, 8 bits per pixel, no compression,
+// width >= 1, height != 0 (negative: rows stored top-down), a palette of biClrUsed entries
+// (0 means 256) after the info header, the pixel array at the pixel-data offset.
+BitmapInfo parseBitmapInfo(std::span<const std::uint8_t> file, const std::string& name);
+Bitmap parseBitmap(std::span<const std::uint8_t> file, const std::string& name);
+
+// File readers: throw Error naming the file.
+BitmapInfo readBitmapInfo(const std::filesystem::path& path);
+Bitmap readBitmap(const std::filesystem::path& path);
+
+// Writer: a plain 8-bit BMP (40-byte info header, 256-entry palette, bottom-up rows, zero padding).
+Bytes encodeBitmap(const Bitmap& bitmap);
+void writeBitmap(const std::filesystem::path& path, const Bitmap& bitmap);
+
+} // namespace spritel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/bytes.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace spritel {
+
+// Reads a whole file; throws Error naming the file when it cannot be opened or read.
+Bytes readFile(const std::filesystem::path& path);
+
+// Writes `data` to a uniquely named temporary file in the destination's folder and renames it
+// over the destination only when it is complete. On any failure the destination keeps its
+// earlier content, the temporary file is removed and Error names the destination.
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+// The path as UTF-8 text, for messages.
+std::string displayPath(const std::filesystem::path& path);
+
+} // namespace spritel
+
+namespace spritel {
+
+// Frame entries and DefList lines hold paths as UTF-8 text.
+std::filesystem::path pathFromText(const std::string& text);
+
+} // namespace spritel

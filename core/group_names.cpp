@@ -1,0 +1,76 @@
+#include "core/group_names.h"
+
+#include "core/error.h"
+
+#include <algorithm>
+
+namespace spritel {
+
+namespace {
+
+// The numbers a creature type leaves out: 6 always, and one jump per kind of creature.
+std::uint32_t adjust(int creatureType, std::uint32_t m)
+{
+    if (m == 6)
+        m = 7;
+    if (creatureType >= 2 && creatureType <= 5 && m == 17)
+        m = 20;
+    if (creatureType >= 7 && creatureType <= 10 && m == 14)
+        m = 20;
+    if ((creatureType == 12 || creatureType == 13) && m == 14)
+        m = 17;
+    return m;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> groupNumbers(int creatureType, const std::vector<std::uint8_t>& table,
+                                        std::size_t groupCount)
+{
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(groupCount);
+    if (creatureType == kOwnNumbersCreatureType) {
+        if (groupCount > table.size())
+            throw Error("group " + std::to_string(table.size() + 1) + " has no group number: the table holds "
+                        + std::to_string(table.size()) + " numbers (creature type 14 takes every number from it)");
+        numbers.assign(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(groupCount));
+        return numbers;
+    }
+    std::uint32_t m = table.empty() ? 0 : table[0];
+    for (std::size_t g = 0; g < groupCount; ++g) {
+        m = adjust(creatureType, m);
+        numbers.push_back(m);
+        ++m;
+    }
+    return numbers;
+}
+
+std::string_view fileNamePart(std::string_view entryText)
+{
+    const auto cut = entryText.find_last_of("\\/:");
+    return cut == std::string_view::npos ? entryText : entryText.substr(cut + 1);
+}
+
+FrameNameField frameName(std::string_view entryText, std::string_view nameMask)
+{
+    const std::string_view fileName = fileNamePart(entryText);
+    std::string base;
+    if (nameMask.empty()) {
+        base = fileName;
+    } else {
+        // The two characters at 1-based positions L-5 and L-4 (from the start when L-5 < 1).
+        const auto length = static_cast<std::ptrdiff_t>(fileName.size());
+        const std::size_t from = length - 5 < 1 ? 0 : static_cast<std::size_t>(length - 6);
+        base = std::string(nameMask) + std::string(fileName.substr(std::min(from, fileName.size()), 2));
+    }
+
+    const std::size_t padding = base.size() == 10 ? 2 : base.size() == 9 ? 3 : base.size() == 11 ? 1 : 0;
+    base.insert(0, padding, static_cast<char>(0xCD));
+
+    FrameNameField field{};
+    const std::string name = base.substr(0, 8) + ".pcx";
+    std::copy(name.begin(), name.end(), field.begin());
+    return field;
+}
+
+} // namespace spritel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace spritel {
+
+inline constexpr int kOwnNumbersCreatureType = 14;
+
+// Group numbers of `groupCount` groups. Unless the creature type is 14, only table[0] is read
+// and the following groups count on from it, skipping 6 and the numbers the creature type leaves
+// out. With type 14 every group takes its table entry unchanged; a group past the table's end
+// is an Error.
+std::vector<std::uint32_t> groupNumbers(int creatureType, const std::vector<std::uint8_t>& table,
+                                        std::size_t groupCount);
+
+// The file-name part of an entry: the text after its last '\\', '/' or ':'.
+std::string_view fileNamePart(std::string_view entryText);
+
+using FrameNameField = std::array<std::uint8_t, 12>;
+
+// The 12-byte name field of a frame: the base text (file name, or mask + two characters of the
+// file name) padded in front with 0xCD to 12 bytes when 9 to 11 long, cut to 8 bytes, ".pcx"
+// appended, zero bytes after.
+FrameNameField frameName(std::string_view entryText, std::string_view nameMask);
+
+} // namespace spritel
