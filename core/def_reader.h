@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/bitmap.h"
+#include "core/group_names.h"
+#include "encode/frame_decode.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace spritel {
+
+struct DefGroupInfo {
+    std::uint32_t number = 0;
+    std::vector<FrameNameField> names;    // 12 bytes each, as stored
+    std::vector<std::uint32_t> offsets;   // where each frame's record starts
+};
+
+struct DefFrameInfo {
+    std::uint32_t offset = 0;             // where the record starts in the file
+    DecodedFrame frame;
+};
+
+struct DefFileInfo {
+    std::uint32_t typeCode = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::array<std::array<std::uint8_t, 3>, 256> palette{}; // red, green, blue
+    std::vector<DefGroupInfo> groups;
+    std::vector<DefFrameInfo> frames;     // every distinct record, in file order
+    std::size_t fileSize = 0;
+};
+
+// Reads and validates a whole DEF file: header, group blocks, every frame record they point to.
+// Throws DecodeError with the byte offset of the first fault.
+DefFileInfo parseDef(std::span<const std::uint8_t> file);
+
+} // namespace spritel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/frame_list.h"
+#include "core/settings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spritel {
+
+// A DefList holds frame lines only (Plain), or a 15-line settings block and then frame lines.
+enum class DefListKind { Plain, Settings };
+
+// What a DefList file says, parsed whole before anything is applied.
+struct DefListContent {
+    std::optional<BuildSettings> settings;    // present for the Settings kind
+    std::vector<std::string> entries;         // frame paths and separator entries, in order
+    std::vector<std::uint8_t> groupNumbers;   // the markers' numbers: table entries 0, 1, ...
+};
+
+// The kind a file's text looks like: Settings when lines 4, 5, 6, 11, 12 and 13 are each
+// "TRUE" or "FALSE" and lines 1, 2 and 10 are integers.
+DefListKind detectDefListKind(std::string_view text);
+
+// Parses a DefList's text; errors throw Error naming `name` and the line.
+DefListContent parseDefList(std::string_view text, DefListKind kind, const std::string& name);
+DefListContent readDefList(const std::filesystem::path& path, DefListKind kind);
+
+// The file text of a project: the settings block, then one line per frame entry with a group
+// marker on each group's last line. CR LF line ends.
+std::string formatDefList(const FrameList& list, const BuildSettings& settings);
+
+// The name a save writes to: the extension replaced by ".H3L" (added when there is none).
+std::filesystem::path defListSavePath(const std::filesystem::path& chosen);
+
+// Writes formatDefList() atomically to defListSavePath(chosen) and returns that path.
+std::filesystem::path writeDefList(const std::filesystem::path& chosen, const FrameList& list,
+                                   const BuildSettings& settings);
+
+// Replaces the list's entries with the loaded ones and writes the loaded group numbers into the
+// table from entry 0 on (later entries keep their values).
+void applyDefList(FrameList& list, const DefListContent& content);
+
+} // namespace spritel
