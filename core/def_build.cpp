@@ -1,1 +1,133 @@
-// (in progress)
+#include "core/def_build.h"
+
+#include "core/bitmap.h"
+#include "core/build_plan.h"
+#include "core/def_container.h"
+#include "core/error.h"
+#include "core/file_io.h"
+#include "core/frame_pipeline.h"
+#include "preprocess/palette_check.h"
+
+namespace spritel {
+
+namespace {
+
+std::string frameLabel(const PlannedFrame& frame)
+{
+    return "frame " + std::to_string(frame.number) + " (" + frame.entry + ")";
+}
+
+// The DEF bytes of a checked plan; `entryCount` is the list's length with its final separator.
+// Moves the gauge from 5 to the end of the block pass.
+Bytes compilePlan(const BuildPlan& plan, std::size_t entryCount, const std::filesystem::path& entryBase,
+                  BuildReporter& reporter, std::vector<std::filesystem::path>* inputs, int& gauge)
+{
+    reporter.gauge(gauge = 5);
+
+    // The first frame gives the palette, the DEF header's size and format 1's full size.
+    Bitmap first = readBitmap(entryBase / pathFromText(plan.frames.front().entry));
+    const Palette palette = first.palette;
+    const auto fullWidth = static_cast<std::uint16_t>(first.width);
+    const auto fullHeight = static_cast<std::uint16_t>(first.height);
+    const std::int32_t defWidth = plan.canvas ? plan.canvas->width : first.width;
+    const std::int32_t defHeight = plan.canvas ? plan.canvas->height : first.height;
+    reporter.gauge(gauge = 10);
+    reporter.gauge(gauge = 12);
+    reporter.gauge(gauge = 15);
+
+    const int step = entryCount < 80 ? 2 : 1;
+    std::vector<Bytes> records;
+    records.reserve(plan.frames.size());
+    std::size_t next = 0;
+    for (std::size_t position = 1; position <= entryCount; ++position) {
+        reporter.gauge(gauge += step);
+        if (next >= plan.frames.size() || plan.frames[next].position != position)
+            continue; // a separator entry
+        const PlannedFrame& frame = plan.frames[next++];
+        reporter.frameStarted(frame.number, plan.frames.size(), frame.entry);
+
+        const auto path = entryBase / pathFromText(frame.entry);
+        if (inputs)
+            inputs->push_back(path);
+        const FrameJob job{plan.format, plan.shadow,  plan.border && frame.checked, plan.canvas,
+                           plan.offsets, fullWidth,   fullHeight,                   frameLabel(frame)};
+        Bitmap bitmap = frame.number == 1 ? std::move(first) : readBitmap(path);
+        try {
+            records.push_back(encodeFrame(std::move(bitmap), job));
+        } catch (const Error& e) {
+            const std::string what = e.what();
+            throw Error(what.find(job.label) == std::string::npos ? job.label + ": " + what : what);
+        }
+    }
+
+    std::vector<DefGroupBlock> blocks;
+    blocks.reserve(plan.groups.size());
+    for (const auto& group : plan.groups) {
+        DefGroupBlock block{group.number, {}};
+        for (std::size_t f = group.firstFrame; f < group.firstFrame + group.frameCount; ++f)
+            block.names.push_back(plan.frames[f].name);
+        blocks.push_back(std::move(block));
+    }
+    Bytes def = assembleDef(plan.typeCode, defWidth, defHeight, palette, blocks, records);
+    reporter.gauge(gauge += 10);
+    return def;
+}
+
+std::size_t entryCountWithFinalSeparator(const FrameList& list)
+{
+    return list.size() + (list.endsWithSeparator() ? 0 : 1);
+}
+
+} // namespace
+
+Bytes compileDef(const FrameList& list, const BuildSettings& settings, const std::filesystem::path& entryBase,
+                 BuildReporter& reporter, std::vector<std::filesystem::path>* inputs)
+{
+    const BuildPlan plan = planBuild(list, settings);
+    int gauge = 0;
+    return compilePlan(plan, entryCountWithFinalSeparator(list), entryBase, reporter, inputs, gauge);
+}
+
+BuildResult buildDef(FrameList& list, const BuildSettings& settings, const BuildPaths& paths, BuildReporter& reporter)
+{
+    BuildResult result;
+    if (list.empty()) {
+        result.outcome = BuildOutcome::EmptyList;
+        return result;
+    }
+    if (settings.paletteCheck) {
+        const bool warned = SolidColorCheck(list, paths.entryBase,
+                                            [&](const std::string& text) { reporter.paletteWarning(text); });
+        if (warned && !reporter.continueAfterPaletteWarnings()) {
+            result.outcome = BuildOutcome::Cancelled;
+            return result;
+        }
+    }
+    if (settings.frameType == -1 || settings.defType == -1) {
+        result.outcome = BuildOutcome::NoTypeChosen;
+        return result;
+    }
+
+    // Everything that can be known in advance is checked before the list or any file changes.
+    const BuildPlan plan = planBuild(list, settings);
+
+    reporter.gauge(1);
+    if (!list.endsWithSeparator())
+        list.appendSeparator();
+    reporter.groupCount(plan.groups.size());
+
+    int gauge = 1;
+    const Bytes def = compilePlan(plan, list.size(), paths.entryBase, reporter, &result.inputs, gauge);
+    writeFileAtomically(paths.output, def);
+    for (int i = 0; i < 3; ++i)
+        reporter.gauge(gauge += 10);
+    reporter.gauge(100);
+    reporter.gauge(0);
+
+    result.groupCount = plan.groups.size();
+    result.frameCount = plan.frames.size();
+    result.fileSize = def.size();
+    return result;
+}
+
+} // namespace spritel

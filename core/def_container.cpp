@@ -1,1 +1,65 @@
-// (in progress)
+#include "core/def_container.h"
+
+#include "core/error.h"
+
+#include <limits>
+
+namespace spritel {
+
+std::uint64_t defDataStart(std::size_t groupCount, std::size_t frameCount)
+{
+    return kDefHeaderSize + 16ull * groupCount + 17ull * frameCount;
+}
+
+Bytes assembleDef(std::uint32_t typeCode, std::int32_t width, std::int32_t height, const Palette& palette,
+                  const std::vector<DefGroupBlock>& groups, const std::vector<Bytes>& records)
+{
+    // Frame starts are known before anything is laid out: the file is written front to back.
+    std::vector<std::uint32_t> starts;
+    starts.reserve(records.size());
+    std::uint64_t position = defDataStart(groups.size(), records.size());
+    for (const auto& record : records) {
+        if (position > std::numeric_limits<std::uint32_t>::max())
+            throw Error("the DEF file would be larger than 4 GiB: frame " + std::to_string(starts.size() + 1)
+                        + " would start past the last position a DEF file can address");
+        starts.push_back(static_cast<std::uint32_t>(position));
+        position += record.size();
+    }
+
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(position));
+    appendU32(out, typeCode);
+    appendI32(out, width);
+    appendI32(out, height);
+    appendU32(out, static_cast<std::uint32_t>(groups.size()));
+    for (const auto& e : palette) {
+        out.push_back(e.red);
+        out.push_back(e.green);
+        out.push_back(e.blue);
+    }
+
+    std::size_t frame = 0;
+    for (const auto& group : groups) {
+        const auto count = group.names.size();
+        appendU32(out, group.number);
+        appendU32(out, static_cast<std::uint32_t>(count));
+        appendU32(out, 0);
+        appendU32(out, 0);
+        for (const auto& name : group.names) {
+            appendBytes(out, name);
+            out.push_back(0);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            appendU32(out, starts.at(frame + i));
+        frame += count;
+    }
+    if (frame != records.size())
+        throw Error("internal: group blocks name " + std::to_string(frame) + " frames but "
+                    + std::to_string(records.size()) + " records were encoded");
+
+    for (const auto& record : records)
+        appendBytes(out, record);
+    return out;
+}
+
+} // namespace spritel

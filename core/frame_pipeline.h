@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/bitmap.h"
+#include "core/build_plan.h"
+#include "core/bytes.h"
+
+#include <string>
+
+namespace spritel {
+
+struct FrameJob {
+    FrameFormat format = FrameFormat::RowSegment;
+    bool shadow = false;              // CB2
+    bool border = false;              // CB3 and the entry's check mark
+    std::optional<CanvasSize> canvas; // CB4
+    ManualOffsets offsets;
+    std::uint16_t fullWidth = 0;      // the first frame's size, low 16 bits (format 1)
+    std::uint16_t fullHeight = 0;
+    std::string label;                // "frame N (entry)", for messages
+};
+
+// One frame from source pixels to record bytes: shadow and border, canvas resize, encoding.
+Bytes encodeFrame(Bitmap bitmap, const FrameJob& job);
+
+} // namespace spritel

@@ -1,0 +1,289 @@
+#include "core/def_build.h"
+#include "core/def_reader.h"
+#include "core/error.h"
+#include "core/file_io.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace spritel;
+using spritel::test::TempDir;
+
+namespace {
+
+struct RecordingReporter : BuildReporter {
+    std::vector<int> gauges;
+    std::vector<std::string> warnings;
+    std::size_t groups = 0;
+    bool answer = false;
+    void gauge(int value) override { gauges.push_back(value); }
+    void groupCount(std::size_t count) override { groups = count; }
+    void paletteWarning(const std::string& text) override { warnings.push_back(text); }
+    bool continueAfterPaletteWarnings() override { return answer; }
+};
+
+Bitmap patterned(std::int32_t w, std::int32_t h, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Bitmap b(w, h);
+    b.palette = test::greyPalette();
+    // A transparent margin around an opaque middle with runs, specials and literals.
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) {
+            const bool inside = x >= w / 5 && x < w - w / 4 && y >= h / 6 && y < h - h / 5;
+            if (!inside)
+                continue;
+            const auto r = rng() % 10;
+            b.at(x, y) = static_cast<std::uint8_t>(r < 3 ? 0 : r < 6 ? 1 + rng() % 7 : 8 + rng() % 248);
+        }
+    return b;
+}
+
+struct Fixture {
+    TempDir dir;
+    FrameList list;
+    BuildSettings settings;
+    RecordingReporter reporter;
+
+    std::string add(const std::string& name, const Bitmap& b)
+    {
+        dir.writeBmp(name, b);
+        list.append(name);
+        return name;
+    }
+    void separator() { list.appendSeparator(); }
+    BuildResult build() { return buildDef(list, settings, {dir / "out.def", dir.path()}, reporter); }
+    Bytes output() const { return readFile(dir / "out.def"); }
+};
+
+} // namespace
+
+TEST(DefBuild, SingleFrameGetsItsSeparatorAndStartsAt817)
+{
+    Fixture f;
+    f.settings.frameType = 3; // raw
+    f.settings.defType = 4;
+    f.add("tile.bmp", patterned(32, 32, 1));
+    const auto result = f.build();
+    ASSERT_EQ(result.outcome, BuildOutcome::Built);
+    EXPECT_EQ(f.list.size(), 2u);
+    EXPECT_TRUE(f.list.endsWithSeparator());
+    EXPECT_EQ(result.groupCount, 1u);
+    EXPECT_EQ(f.reporter.groups, 1u);
+
+    const Bytes def = f.output();
+    ASSERT_EQ(def.size(), 817u + 32 + 1024);
+    EXPECT_EQ(readU32(def, 0), 0x45u);
+    EXPECT_EQ(readI32(def, 4), 32);
+    EXPECT_EQ(readI32(def, 8), 32);
+    EXPECT_EQ(readU32(def, 12), 1u);
+    EXPECT_EQ(def[16], 0); // palette entry 0 (red, green, blue)
+    EXPECT_EQ(def[16 + 3 * 200], 200);
+    EXPECT_EQ(readU32(def, 784 + 4), 1u);      // frame count
+    EXPECT_EQ(readU32(def, 784 + 8), 0u);      // reserved
+    EXPECT_EQ(readU32(def, 784 + 12), 0u);
+    EXPECT_EQ(def[784 + 16 + 12], 0);          // the name entry's 13th byte
+    EXPECT_EQ(readU32(def, 784 + 16 + 13), 817u);
+    EXPECT_EQ(readU32(def, 817 + 4), 0u);      // raw format
+}
+
+TEST(DefBuild, EveryGroupListsTheStartsOfItsOwnFrames)
+{
+    Fixture f;
+    f.add("a.bmp", patterned(40, 30, 1));
+    f.separator();
+    f.add("b.bmp", patterned(40, 30, 2));
+    f.add("c.bmp", patterned(40, 30, 3));
+    f.separator();
+    ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+    const Bytes def = f.output();
+    const auto info = parseDef(def);
+    ASSERT_EQ(info.groups.size(), 2u);
+    ASSERT_EQ(info.frames.size(), 3u);
+    const auto size1 = info.frames[0].frame.recordSize;
+    const auto size2 = info.frames[1].frame.recordSize;
+    EXPECT_EQ(info.groups[0].offsets, (std::vector<std::uint32_t>{867}));
+    EXPECT_EQ(info.groups[1].offsets,
+              (std::vector<std::uint32_t>{static_cast<std::uint32_t>(867 + size1),
+                                          static_cast<std::uint32_t>(867 + size1 + size2)}));
+    EXPECT_EQ(info.groups[0].number, 0u);
+    EXPECT_EQ(info.groups[1].number, 1u);
+    EXPECT_EQ(def.size(), 867 + size1 + size2 + info.frames[2].frame.recordSize);
+}
+
+TEST(DefBuild, GaugeStepsByTwoBelowEightyEntriesAndByOneFrom80)
+{
+    for (std::size_t entries : {79u, 80u}) {
+        Fixture f;
+        f.settings.frameType = 1;
+        f.dir.writeBmp("t.bmp", patterned(32, 32, 1));
+        for (std::size_t i = 0; i + 1 < entries; ++i)
+            f.list.append("t.bmp");
+        f.separator();
+        ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+        std::vector<int> expected{1, 5, 10, 12, 15};
+        const int step = entries < 80 ? 2 : 1;
+        for (std::size_t i = 0; i < entries; ++i)
+            expected.push_back(expected.back() + step);
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(expected.back() + 10);
+        expected.push_back(100);
+        expected.push_back(0);
+        EXPECT_EQ(f.reporter.gauges, expected) << entries;
+    }
+}
+
+TEST(DefBuild, CanvasSizeGoesIntoTheHeaderButNotIntoTheFullSizeOfRowSegmentFrames)
+{
+    Fixture f;
+    f.settings.fixedSize = true;
+    f.settings.width = "450";
+    f.settings.height = "400";
+    f.add("big.bmp", patterned(452, 400, 4));
+    ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+    const Bytes def = f.output();
+    EXPECT_EQ(readI32(def, 4), 450);
+    EXPECT_EQ(readI32(def, 8), 400);
+    const auto info = parseDef(def);
+    EXPECT_EQ(info.frames[0].frame.header.fullWidth, 452u);
+    EXPECT_EQ(info.frames[0].frame.header.fullHeight, 400u);
+}
+
+TEST(DefBuild, TypeCodeAndEncoderFollowTheChosenItems)
+{
+    const struct {
+        int frameType;
+        int defType;
+        std::uint32_t format;
+    } cases[] = {{0, 2, 1}, {1, 4, 0}, {2, 6, 3}, {3, 9, 0}};
+    for (const auto& c : cases) {
+        Fixture f;
+        f.settings.frameType = c.frameType;
+        f.settings.defType = c.defType;
+        f.add("t.bmp", patterned(32, 32, 5));
+        ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+        const Bytes def = f.output();
+        EXPECT_EQ(readU32(def, 0), 0x49u - static_cast<std::uint32_t>(c.defType));
+        EXPECT_EQ(readU32(def, 817 + 4), c.format) << c.frameType;
+    }
+}
+
+TEST(DefBuild, BuildingTwiceAppendsOneSeparator)
+{
+    Fixture f;
+    f.add("a.bmp", patterned(20, 20, 1));
+    f.build();
+    const Bytes first = f.output();
+    f.build();
+    EXPECT_EQ(f.list.size(), 2u);
+    EXPECT_EQ(f.output(), first);
+}
+
+TEST(DefBuild, StopsWithoutWritingOnEmptyListNoTypeOrDeclinedPaletteWarnings)
+{
+    {
+        Fixture f;
+        EXPECT_EQ(f.build().outcome, BuildOutcome::EmptyList);
+        EXPECT_TRUE(f.dir.fileNames().empty());
+    }
+    for (int which : {0, 1}) {
+        Fixture f;
+        f.add("a.bmp", patterned(20, 20, 1));
+        (which == 0 ? f.settings.frameType : f.settings.defType) = -1;
+        EXPECT_EQ(f.build().outcome, BuildOutcome::NoTypeChosen);
+        EXPECT_EQ(f.list.size(), 1u);
+        EXPECT_TRUE(f.reporter.gauges.empty());
+    }
+    for (bool answer : {false, true}) {
+        Fixture f;
+        f.settings.paletteCheck = true;
+        f.reporter.answer = answer;
+        f.add("a.bmp", patterned(20, 20, 1));
+        Bitmap other = patterned(20, 20, 2);
+        other.palette = test::greyPalette(40);
+        f.add("b.bmp", other);
+        EXPECT_EQ(f.build().outcome, answer ? BuildOutcome::Built : BuildOutcome::Cancelled);
+        EXPECT_EQ(f.reporter.warnings, std::vector<std::string>{"Wrong palette in 2 Frame"});
+        EXPECT_EQ(std::filesystem::exists(f.dir / "out.def"), answer);
+    }
+}
+
+TEST(DefBuild, ErrorsNameTheProblemAndLeaveTheOldFileAlone)
+{
+    const struct {
+        const char* label;
+        std::function<void(Fixture&)> setup;
+        const char* message;
+    } cases[] = {
+        {"first entry is a separator", [](Fixture& f) { f.list.setEntries({kSeparatorText, "a.bmp"}); }, "starts with a separator"},
+        {"empty group", [](Fixture& f) { f.list.setEntries({"a.bmp", kSeparatorText, kSeparatorText}); }, "entries 2 and 3"},
+        {"separators only", [](Fixture& f) { f.list.setEntries({kSeparatorText}); }, "no frame"},
+        {"canvas width", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "abc"; }, "canvas width \"abc\""},
+        {"canvas height zero", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "5"; f.settings.height = "0"; }, "canvas height \"0\""},
+        {"X offset", [](Fixture& f) { f.settings.offsetXOn = true; f.settings.offsetX = "Auto"; }, "X offset \"Auto\""},
+        {"Y offset", [](Fixture& f) { f.settings.frameType = 2; f.settings.offsetYOn = true; f.settings.offsetY = "1.5"; }, "Y offset \"1.5\""},
+        {"frame type", [](Fixture& f) { f.settings.frameType = 4; }, "frame type 4"},
+        {"creature type", [](Fixture& f) { f.settings.creatureType = 15; }, "creature type 15"},
+        {"missing bitmap", [](Fixture& f) { f.list.setEntries({"a.bmp", "gone.bmp"}); }, "gone.bmp"},
+        {"raw size", [](Fixture& f) { f.settings.frameType = 3; }, "frame 1 (a.bmp)"},
+        {"own numbers", [](Fixture& f) {
+             f.settings.creatureType = 14;
+             std::vector<std::string> entries;
+             for (int g = 0; g < 23; ++g) { entries.push_back("a.bmp"); entries.push_back(kSeparatorText); }
+             f.list.setEntries(entries);
+         }, "group 23"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.add("a.bmp", patterned(20, 20, 1));
+        const Bytes old{'o', 'l', 'd'};
+        writeFileAtomically(f.dir / "out.def", old);
+        c.setup(f);
+        const auto before = f.dir.fileNames();
+        try {
+            f.build();
+            ADD_FAILURE() << c.label << ": built";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.label << ": " << e.what();
+        }
+        EXPECT_EQ(f.output(), old) << c.label;
+        EXPECT_EQ(f.dir.fileNames(), before) << c.label;
+    }
+}
+
+TEST(DefBuild, UnwritableOutputLeavesNoTemporaryFile)
+{
+    Fixture f;
+    f.add("a.bmp", patterned(20, 20, 1));
+    EXPECT_THROW(buildDef(f.list, f.settings, {f.dir / "no-such-folder" / "out.def", f.dir.path()}, f.reporter), Error);
+    EXPECT_EQ(f.dir.fileNames(), std::vector<std::string>{"a.bmp"});
+}
+
+TEST(DefBuild, FramesOfEveryFormatDecodeBackToTheirPixels)
+{
+    for (int frameType : {0, 2, 3}) {
+        Fixture f;
+        f.settings.frameType = frameType;
+        std::vector<Bitmap> sources;
+        for (unsigned i = 0; i < 5; ++i) {
+            sources.push_back(frameType == 3 ? patterned(32, 32, i) : patterned(50 + 7 * static_cast<int>(i), 41, i));
+            f.add("f" + std::to_string(i) + ".bmp", sources.back());
+            if (i == 1 || i == 4)
+                f.separator();
+        }
+        ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+        const auto info = parseDef(f.output());
+        ASSERT_EQ(info.groups.size(), 2u);
+        ASSERT_EQ(info.frames.size(), sources.size());
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const auto& frame = info.frames[i].frame;
+            const auto& box = frame.box;
+            for (std::int32_t y = 0; y < box.height; ++y)
+                for (std::int32_t x = 0; x < box.width; ++x)
+                    ASSERT_EQ(box.at(x, y), sources[i].pixelOr0(x + frame.header.leftMargin, y + frame.header.topMargin))
+                        << "type " << frameType << " frame " << i << " at " << x << "," << y;
+        }
+    }
+}
