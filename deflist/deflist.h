@@ -26,15 +26,20 @@ struct DefListContent {
 // "TRUE" or "FALSE" and lines 1, 2 and 10 are integers.
 DefListKind detectDefListKind(std::string_view text);
 
-// Parses a DefList's text; errors throw Error naming `name` and the line.
+// Parses a DefList's text; errors throw Error naming `name` and the line. Empty frame lines are
+// skipped; "+" lines are read as group markers (deflist/group_marker.h).
 DefListContent parseDefList(std::string_view text, DefListKind kind, const std::string& name);
 DefListContent readDefList(const std::filesystem::path& path, DefListKind kind);
 
 // The file text of a project: the settings block, then one line per frame entry with a group
-// marker on each group's last line. CR LF line ends.
+// marker on each group's last line. CR LF line ends. A separator entry that stands first or
+// right after another one gets a line of its own that holds only its marker; groups past the end
+// of the group-number table are written as 0.
 std::string formatDefList(const FrameList& list, const BuildSettings& settings);
 
-// The name a save writes to: the extension replaced by ".H3L" (added when there is none).
+// The name a save writes to: the extension replaced by ".H3L" (added when there is none). An
+// extension that already reads ".h3l" in any letter case is kept, so that on a file system that
+// tells cases apart the save replaces the chosen file instead of writing a second one beside it.
 std::filesystem::path defListSavePath(const std::filesystem::path& chosen);
 
 // Writes formatDefList() atomically to defListSavePath(chosen) and returns that path.

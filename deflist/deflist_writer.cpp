@@ -1,0 +1,75 @@
+#include "deflist/deflist.h"
+
+#include "core/file_io.h"
+#include "deflist/settings_block.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace spritel {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The saved form of a frame path: its last three characters become "bmp", whatever they were
+// (".BMP" -> ".bmp", ".jpeg" -> ".jbmp"; a text of fewer than three characters is replaced).
+std::string frameLineText(const std::string& entry)
+{
+    return entry.substr(0, entry.size() - std::min<std::size_t>(entry.size(), 3)) + "bmp";
+}
+
+bool hasDefListExtension(const std::filesystem::path& path)
+{
+    auto ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".h3l";
+}
+
+} // namespace
+
+std::string formatDefList(const FrameList& list, const BuildSettings& settings)
+{
+    std::string out;
+    for (const auto& line : formatSettingsBlock(settings))
+        out.append(line).append(kLineEnd);
+
+    const auto& table = list.groupNumbers();
+    std::size_t k = 0; // separator entries met so far
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].isSeparator()) {
+            // Groups past the table's end have never been given a number: they are 0.
+            const unsigned number = k < table.size() ? table[k] : 0;
+            out.append("  ").append(std::to_string(number)).append("+").append(kLineEnd);
+            ++k;
+            continue;
+        }
+        out.append(frameLineText(list[i].text));
+        const bool markerFollows = i + 1 < list.size() && list[i + 1].isSeparator();
+        if (!markerFollows)
+            out.append(kLineEnd);
+    }
+    return out;
+}
+
+std::filesystem::path defListSavePath(const std::filesystem::path& chosen)
+{
+    // On a file system that tells letter cases apart, "proj.h3l" would otherwise be saved beside
+    // itself as "proj.H3L": an extension that already reads ".h3l" is kept as chosen.
+    if (hasDefListExtension(chosen))
+        return chosen;
+    auto path = chosen;
+    path.replace_extension(".H3L");
+    return path;
+}
+
+std::filesystem::path writeDefList(const std::filesystem::path& chosen, const FrameList& list,
+                                   const BuildSettings& settings)
+{
+    const auto path = defListSavePath(chosen);
+    const std::string text = formatDefList(list, settings);
+    writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return path;
+}
+
+} // namespace spritel
