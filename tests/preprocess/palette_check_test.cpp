@@ -1,0 +1,220 @@
+#include "preprocess/palette_check.h"
+
+#include "core/error.h"
+#include "core/file_io.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace spritel {
+namespace {
+
+using test::greyPalette;
+using test::TempDir;
+
+Palette uniformPalette(std::uint8_t byte)
+{
+    Palette palette{};
+    palette.fill({byte, byte, byte, byte});
+    return palette;
+}
+
+// Adds `delta` to the palette's byte sum, spread over many bytes (at most 100 per byte), either
+// over all bytes or over the reserved bytes only.
+Palette withSumChangedBy(Palette palette, int delta, bool reservedOnly = false)
+{
+    auto nudge = [&delta](std::uint8_t& byte) {
+        const int step = std::clamp(delta, -100, 100);
+        byte = static_cast<std::uint8_t>(byte + step);
+        delta -= step;
+    };
+    for (auto& entry : palette) {
+        if (!reservedOnly) {
+            nudge(entry.blue);
+            nudge(entry.green);
+            nudge(entry.red);
+        }
+        nudge(entry.reserved);
+    }
+    return palette;
+}
+
+Bitmap frameWith(const Palette& palette)
+{
+    Bitmap bitmap(3, 2, 1);
+    bitmap.palette = palette;
+    return bitmap;
+}
+
+// Runs the check over `entries` (file names in `dir`, or separators) and collects the reports.
+struct CheckResult {
+    bool reported;
+    std::vector<std::string> messages;
+};
+
+CheckResult check(const TempDir& dir, const std::vector<std::string>& entries)
+{
+    FrameList list;
+    for (const auto& entry : entries)
+        list.append(entry);
+    CheckResult result{false, {}};
+    result.reported = SolidColorCheck(list, dir.path(),
+                                      [&](const std::string& message) { result.messages.push_back(message); });
+    return result;
+}
+
+TEST(PaletteSum, AddsAllFourBytesOfEveryEntry)
+{
+    Palette reservedOnly{};
+    for (auto& entry : reservedOnly)
+        entry.reserved = 1;
+
+    EXPECT_EQ(PaletteSum(uniformPalette(0)), 0u);
+    EXPECT_EQ(PaletteSum(uniformPalette(255)), 1024u * 255u);
+    EXPECT_EQ(PaletteSum(greyPalette()), 3u * (255u * 256u / 2u));
+    EXPECT_EQ(PaletteSum(reservedOnly), 256u);
+}
+
+TEST(SolidColorCheck, ReportsSumsMoreThan1024AwayFromTheFirstFrame)
+{
+    Palette oneEntryBrighter = uniformPalette(0);
+    oneEntryBrighter[17] = {255, 255, 255, 255};
+    Palette reversedGrey = greyPalette();
+    std::reverse(reversedGrey.begin(), reversedGrey.end());
+
+    struct Case {
+        const char* what;
+        Palette reference, frame;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"1024 above", uniformPalette(128), withSumChangedBy(uniformPalette(128), 1024), false},
+        {"1025 above", uniformPalette(128), withSumChangedBy(uniformPalette(128), 1025), true},
+        {"1024 below", uniformPalette(128), withSumChangedBy(uniformPalette(128), -1024), false},
+        {"1025 below", uniformPalette(128), withSumChangedBy(uniformPalette(128), -1025), true},
+        {"reserved bytes 1024 above", uniformPalette(0), withSumChangedBy(uniformPalette(0), 1024, true), false},
+        {"reserved bytes 1025 above", uniformPalette(0), withSumChangedBy(uniformPalette(0), 1025, true), true},
+        {"small reference, frame below it", withSumChangedBy(uniformPalette(0), 500), uniformPalette(0), false},
+        {"one entry differs by 1020", uniformPalette(0), oneEntryBrighter, false},
+        {"same entries in another order", greyPalette(), reversedGrey, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.writeBmp("a.bmp", frameWith(c.reference));
+        dir.writeBmp("b.bmp", frameWith(c.frame));
+        const auto result = check(dir, {"a.bmp", "b.bmp"});
+        EXPECT_EQ(result.reported, c.reported);
+        EXPECT_EQ(result.messages.size(), c.reported ? 1u : 0u);
+    }
+}
+
+TEST(SolidColorCheck, NamesFramesByListPositionCountingSeparators)
+{
+    TempDir dir;
+    dir.writeBmp("a.bmp", frameWith(greyPalette()));
+    dir.writeBmp("b.bmp", frameWith(greyPalette(40)));
+
+    const auto result = check(dir, {"a.bmp", kSeparatorText, "b.bmp"});
+    EXPECT_TRUE(result.reported);
+    EXPECT_EQ(result.messages, std::vector<std::string>{"Wrong palette in 3 Frame"});
+}
+
+TEST(SolidColorCheck, ReportsEveryFarOffFrameInListOrder)
+{
+    TempDir dir;
+    dir.writeBmp("a.bmp", frameWith(greyPalette()));
+    dir.writeBmp("near.bmp", frameWith(withSumChangedBy(greyPalette(), 300)));
+    dir.writeBmp("dark.bmp", frameWith(greyPalette(-40)));
+    dir.writeBmp("light.bmp", frameWith(greyPalette(40)));
+
+    const auto result = check(dir, {"a.bmp", "light.bmp", "near.bmp", kSeparatorText, "dark.bmp", "light.bmp",
+                                    kSeparatorText});
+    EXPECT_TRUE(result.reported);
+    EXPECT_EQ(result.messages, (std::vector<std::string>{"Wrong palette in 2 Frame", "Wrong palette in 5 Frame",
+                                                         "Wrong palette in 6 Frame"}));
+}
+
+TEST(SolidColorCheck, OneEntryListComparesNothing)
+{
+    TempDir dir;
+    dir.writeBmp("a.bmp", frameWith(greyPalette()));
+    const auto result = check(dir, {"a.bmp"});
+    EXPECT_FALSE(result.reported);
+    EXPECT_TRUE(result.messages.empty());
+}
+
+TEST(SolidColorCheck, ReadsRelativeEntriesFromTheBaseAndAbsoluteOnesAsWritten)
+{
+    TempDir dir;
+    TempDir elsewhere;
+    const auto absolute = elsewhere.writeBmp("far.bmp", frameWith(greyPalette(40)));
+    dir.writeBmp("a.bmp", frameWith(greyPalette()));
+
+    const auto result = check(dir, {"a.bmp", displayPath(absolute)});
+    EXPECT_EQ(result.messages, std::vector<std::string>{"Wrong palette in 2 Frame"});
+}
+
+// A palette shorter than 256 entries counts its missing entries as zero.
+TEST(SolidColorCheck, MissingEntriesOfAShortPaletteCountAsZero)
+{
+    TempDir dir;
+    Bytes shortFile = encodeBitmap(frameWith(greyPalette()));
+    constexpr std::size_t colorsUsedAt = 46, pixelOffsetAt = 10, paletteAt = 54, kept = 16;
+    shortFile.erase(shortFile.begin() + paletteAt + 4 * kept, shortFile.begin() + paletteAt + 1024);
+    auto setU32 = [&](std::size_t at, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i)
+            shortFile[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    setU32(colorsUsedAt, kept);
+    setU32(pixelOffsetAt, paletteAt + 4 * kept);
+    std::ofstream(dir / "short.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(shortFile.data()), static_cast<std::streamsize>(shortFile.size()));
+
+    Palette sameFirstEntries{};
+    std::copy_n(greyPalette().begin(), kept, sameFirstEntries.begin());
+    dir.writeBmp("same.bmp", frameWith(sameFirstEntries));
+    dir.writeBmp("grey.bmp", frameWith(greyPalette()));
+
+    const auto result = check(dir, {"short.bmp", "same.bmp", "grey.bmp"});
+    EXPECT_EQ(result.messages, std::vector<std::string>{"Wrong palette in 3 Frame"});
+}
+
+TEST(SolidColorCheck, FrameThatCannotBeReadIsAnErrorNamingIt)
+{
+    TempDir dir;
+    dir.writeBmp("a.bmp", frameWith(greyPalette()));
+    dir.writeBmp("light.bmp", frameWith(greyPalette(40)));
+    std::ofstream(dir / "text.bmp") << "not a picture";
+
+    for (const std::string name : {"missing.bmp", "text.bmp"}) {
+        SCOPED_TRACE(name);
+        FrameList list;
+        for (const std::string entry : {"a.bmp", "light.bmp", name.c_str()})
+            list.append(entry);
+        std::vector<std::string> messages;
+        try {
+            SolidColorCheck(list, dir.path(), [&](const std::string& m) { messages.push_back(m); });
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+        // Frames before the unreadable one have been reported already.
+        EXPECT_EQ(messages, std::vector<std::string>{"Wrong palette in 2 Frame"});
+    }
+}
+
+TEST(SolidColorCheck, FirstEntryThatIsASeparatorIsAnError)
+{
+    TempDir dir;
+    dir.writeBmp("a.bmp", frameWith(greyPalette()));
+    EXPECT_THROW(check(dir, {kSeparatorText, "a.bmp"}), Error);
+}
+
+} // namespace
+} // namespace spritel
