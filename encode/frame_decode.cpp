@@ -1,1 +1,76 @@
-// (in progress)
+#include "encode/frame_decode.h"
+
+#include "encode/payload_decoding.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace spritel {
+
+namespace {
+
+constexpr std::uint32_t kRawSide = 32;
+constexpr std::uint32_t kMaxBlockDataSize = 65535; // format 3 offsets are 16-bit
+constexpr auto kMaxSide = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+
+// Header checks that need no payload: the format, box sizes a bitmap can hold, and the sizes
+// a format fixes.
+void checkHeader(const FrameHeader& header, const detail::RecordView& record)
+{
+    if (header.format != 0 && header.format != 1 && header.format != 3)
+        record.fail("unknown frame format " + std::to_string(header.format) + " (0, 1 or 3 expected)", 4);
+    if (header.width > kMaxSide)
+        record.fail("frame width " + std::to_string(header.width) + " is too large", 16);
+    if (header.height > kMaxSide)
+        record.fail("frame height " + std::to_string(header.height) + " is too large", 20);
+
+    if (header.format == 0) {
+        if (header.dataSize != kRawSide * kRawSide)
+            record.fail("raw frame has data size " + std::to_string(header.dataSize) + ", not 1024", 0);
+        if (header.width != kRawSide)
+            record.fail("raw frame is " + std::to_string(header.width) + " pixels wide, not 32", 16);
+        if (header.height != kRawSide)
+            record.fail("raw frame is " + std::to_string(header.height) + " pixels high, not 32", 20);
+    }
+    if (header.format == 3 && header.dataSize > kMaxBlockDataSize)
+        record.fail("format 3 frame has data size " + std::to_string(header.dataSize)
+                + ", beyond the 65535 bytes its 16-bit offsets reach", 0);
+}
+
+Bitmap decodeRawBox(const detail::RecordView& record)
+{
+    Bitmap box(kRawSide, kRawSide);
+    std::copy(record.bytes.begin() + kFrameHeaderSize, record.bytes.end(), box.pixels.begin());
+    return box;
+}
+
+} // namespace
+
+DecodedFrame decodeFrameRecord(std::span<const std::uint8_t> record, std::size_t baseOffset)
+{
+    detail::RecordView view{record, baseOffset};
+    if (record.size() < kFrameHeaderSize)
+        view.fail("frame record is cut short: " + std::to_string(record.size()) + " bytes, the frame header needs 32",
+            record.size());
+
+    DecodedFrame frame;
+    frame.header = parseFrameHeader(record);
+    checkHeader(frame.header, view);
+
+    const std::size_t recordSize = kFrameHeaderSize + std::size_t{frame.header.dataSize};
+    if (record.size() < recordSize)
+        view.fail("frame record is cut short: data size " + std::to_string(frame.header.dataSize) + " needs "
+                + std::to_string(recordSize) + " bytes, only " + std::to_string(record.size()) + " are there",
+            record.size());
+    view.bytes = record.first(recordSize);
+
+    switch (frame.header.format) {
+    case 0: frame.box = decodeRawBox(view); break;
+    case 1: frame.box = detail::decodeRowSegmentBox(frame.header, view); break;
+    default: frame.box = detail::decodeBlockSegmentBox(frame.header, view); break;
+    }
+    frame.recordSize = recordSize;
+    return frame;
+}
+
+} // namespace spritel
