@@ -1,0 +1,94 @@
+#include "cli/build_options.h"
+
+#include "core/integer_text.h"
+
+#include <stdexcept>
+
+namespace spritel::cli {
+
+namespace {
+
+std::size_t position(std::string_view text, std::string_view whole)
+{
+    const auto value = parseInteger(text);
+    if (!value || *value < 1 || text.front() == '+')
+        throw std::invalid_argument("'" + std::string(whole) + "' is not a list position (1 or more) or a range like 7-9");
+    return static_cast<std::size_t>(*value);
+}
+
+std::int32_t side(std::string_view text, std::string_view whole)
+{
+    const auto value = parseInteger(text);
+    if (!value || *value < 1)
+        throw std::invalid_argument("'" + std::string(whole) + "' is not a size WIDTHxHEIGHT of whole numbers of 1 or more");
+    return *value;
+}
+
+} // namespace
+
+void applyOverrides(BuildSettings& s, const SettingOverrides& o)
+{
+    if (o.frameType)
+        s.frameType = *o.frameType;
+    if (o.defType)
+        s.defType = *o.defType;
+    if (o.creatureType)
+        s.creatureType = *o.creatureType;
+    if (o.shadow)
+        s.shadow = *o.shadow;
+    if (o.border)
+        s.border = *o.border;
+    if (o.paletteCheck)
+        s.paletteCheck = *o.paletteCheck;
+    if (o.size) {
+        s.fixedSize = true;
+        s.width = std::to_string(o.size->first);
+        s.height = std::to_string(o.size->second);
+    }
+    if (o.noSize)
+        s.fixedSize = false;
+    if (o.nameMask)
+        s.nameMask = *o.nameMask;
+    // The window's CB5/CB6: on with a number in the edit box, off with "Auto".
+    if (o.offsetX) {
+        s.offsetXOn = o.offsetX->has_value();
+        s.offsetX = *o.offsetX ? std::to_string(**o.offsetX) : "Auto";
+    }
+    if (o.offsetY) {
+        s.offsetYOn = o.offsetY->has_value();
+        s.offsetY = *o.offsetY ? std::to_string(**o.offsetY) : "Auto";
+    }
+}
+
+PositionRange parsePositionRange(std::string_view text)
+{
+    const auto dash = text.find('-', 1);
+    if (dash == std::string_view::npos) {
+        const std::size_t p = position(text, text);
+        return {p, p};
+    }
+    const PositionRange range{position(text.substr(0, dash), text), position(text.substr(dash + 1), text)};
+    if (range.last < range.first)
+        throw std::invalid_argument("'" + std::string(text) + "' is a range that runs backwards");
+    return range;
+}
+
+std::pair<std::int32_t, std::int32_t> parseCanvasSize(std::string_view text)
+{
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos)
+        throw std::invalid_argument("'" + std::string(text) + "' is not a size WIDTHxHEIGHT of whole numbers of 1 or more");
+    return {side(text.substr(0, x), text), side(text.substr(x + 1), text)};
+}
+
+std::optional<std::int32_t> parseOffset(std::string_view text)
+{
+    if (text == "auto" || text == "Auto")
+        return std::nullopt;
+    const auto value = parseInteger(text);
+    if (!value)
+        throw std::invalid_argument("'" + std::string(text) + "' is not a whole number or \"auto\"");
+    return *value;
+}
+
+} // namespace spritel::cli

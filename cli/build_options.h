@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/settings.h"
+#include "deflist/deflist.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace spritel::cli {
+
+// Settings given on the command line; each one present replaces the project's.
+struct SettingOverrides {
+    std::optional<int> frameType;    // --frame-type
+    std::optional<int> defType;      // --def-type
+    std::optional<int> creatureType; // --creature-type
+    std::optional<bool> shadow;      // --shadow / --no-shadow
+    std::optional<bool> border;      // --border / --no-border
+    std::optional<bool> paletteCheck; // --palette-check / --no-palette-check
+    std::optional<std::pair<std::int32_t, std::int32_t>> size; // --size WxH
+    bool noSize = false;             // --no-size
+    std::optional<std::string> nameMask;                   // --name-mask
+    std::optional<std::optional<std::int32_t>> offsetX;    // --offset-x N, or "auto" (none)
+    std::optional<std::optional<std::int32_t>> offsetY;    // --offset-y
+};
+
+void applyOverrides(BuildSettings& settings, const SettingOverrides& overrides);
+
+// List positions, 1-based with separators counted, from `first` to `last`.
+struct PositionRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+struct BuildCommandOptions {
+    std::filesystem::path project;
+    std::optional<DefListKind> listKind;      // --list-kind; detected when absent
+    std::optional<std::filesystem::path> output;
+    std::optional<std::filesystem::path> depfile;
+    std::vector<PositionRange> checked;       // --check
+    SettingOverrides overrides;
+    bool yes = false;
+    bool quiet = false;
+};
+
+// Readers of option values. Each throws std::invalid_argument with a message that says what is
+// wrong with the text.
+PositionRange parsePositionRange(std::string_view text);        // "7" or "7-9", from 1
+std::pair<std::int32_t, std::int32_t> parseCanvasSize(std::string_view text); // "450x400", both >= 1
+std::optional<std::int32_t> parseOffset(std::string_view text); // an integer, or "auto" for none
+
+} // namespace spritel::cli

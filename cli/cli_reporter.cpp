@@ -1,0 +1,57 @@
+#include "cli/cli_reporter.h"
+
+#include "cli/progress_line.h"
+
+namespace spritel::cli {
+
+namespace {
+
+constexpr const char* kEraseLine = "\r\x1b[K";
+
+} // namespace
+
+CliReporter::CliReporter(Console& console, bool showProgress, bool continueAfterWarnings)
+    : console_(console), showProgress_(showProgress), continueAfterWarnings_(continueAfterWarnings)
+{
+}
+
+void CliReporter::gauge(int value)
+{
+    gauge_ = value;
+    if (value == 0) // the build's last step: the gauge goes back to rest
+        clear();
+    else
+        draw();
+}
+
+void CliReporter::frameStarted(std::size_t number, std::size_t count, const std::string& entry)
+{
+    frame_ = number;
+    frameCount_ = count;
+    entry_ = entry;
+    draw();
+}
+
+void CliReporter::paletteWarning(const std::string& text)
+{
+    clear();
+    console_.err << "spritel: warning: " << text << '\n';
+}
+
+void CliReporter::clear()
+{
+    if (!drawn_)
+        return;
+    console_.err << kEraseLine << std::flush;
+    drawn_ = false;
+}
+
+void CliReporter::draw()
+{
+    if (!showProgress_)
+        return;
+    console_.err << kEraseLine << progressLine(gauge_, frame_, frameCount_, entry_, console_.columns) << std::flush;
+    drawn_ = true;
+}
+
+} // namespace spritel::cli

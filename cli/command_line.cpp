@@ -1,0 +1,191 @@
+#include "cli/command_line.h"
+
+#include "cli/build_command.h"
+#include "cli/exit_codes.h"
+#include "cli/inspect_command.h"
+#include "core/settings.h"
+
+#include <CLI/CLI.hpp>
+
+#include <stdexcept>
+
+namespace spritel::cli {
+
+namespace {
+
+constexpr const char* kSettingsGroup = "Settings (each replaces the project's)";
+
+// A CLI11 check from one of our readers that throw std::invalid_argument.
+template <typename Reader>
+CLI::Validator readerCheck(Reader reader, const char* shape)
+{
+    return CLI::Validator(
+        [reader](std::string& text) {
+            try {
+                reader(text);
+                return std::string();
+            } catch (const std::invalid_argument& e) {
+                return std::string(e.what());
+            }
+        },
+        shape);
+}
+
+// The build command's options as CLI11 fills them; turned into BuildCommandOptions after parsing.
+struct BuildCommandLine {
+    std::string project;
+    std::string listKind;
+    std::string output;
+    std::string depfile;
+    std::vector<std::string> checked;
+    bool yes = false;
+    bool quiet = false;
+    int frameType = 0;
+    int defType = 0;
+    int creatureType = 0;
+    bool shadow = false;
+    bool border = false;
+    bool paletteCheck = false;
+    std::string size;
+    bool noSize = false;
+    std::string nameMask;
+    std::string offsetX;
+    std::string offsetY;
+};
+
+// --NAME and --no-NAME on one value: the last one given wins.
+CLI::Option* addSwitch(CLI::App& command, const std::string& name, bool& value, const std::string& help)
+{
+    return command.add_flag("--" + name + ",!--no-" + name, value, help)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->group(kSettingsGroup);
+}
+
+CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
+{
+    auto* build = app.add_subcommand("build", "Build the DEF file that a DefList project (.h3l) describes");
+    build->add_option("project", c.project, "The DefList file")->required();
+    build->add_option("--list-kind", c.listKind,
+                      "plain: frame lines only; settings: a 15-line settings block first (default: detected)")
+        ->check(CLI::IsMember({"plain", "settings"}));
+    build->add_option("-o,--output", c.output,
+                      "The DEF file to write (default: the project's DEF path taken from the project's folder, "
+                      "or for a project without settings its own name with .def)");
+    build->add_option("--check", c.checked,
+                      "List positions that carry a check mark, 1-based with separators counted, e.g. 2,3,7-9")
+        ->delimiter(',')
+        ->check(readerCheck(parsePositionRange, "POSITIONS"));
+    build->add_option("--depfile", c.depfile, "Also write a make-style dependency file listing the DEF's inputs");
+    build->add_flag("-y,--yes", c.yes, "Build even after palette warnings (without it they stop the build)");
+    build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
+
+    build->add_option("--frame-type", c.frameType,
+                      "0 row-segment frames (buttons, backgrounds, creatures), 1 raw (roads, shadows), "
+                      "2 block-segment (map objects), 3 raw 32 x 32 tiles (terrain)")
+        ->check(CLI::Range(0, kFrameTypeCount - 1))
+        ->group(kSettingsGroup);
+    build->add_option("--def-type", c.defType, "DEF type N, written as type code 0x49 - N; 0 to 9")
+        ->check(CLI::Range(0, kDefTypeCount - 1))
+        ->group(kSettingsGroup);
+    build->add_option("--creature-type", c.creatureType,
+                      "Group numbering: -1 none, 0 to 13 a kind of creature, 14 the project's own numbers")
+        ->check(CLI::Range(kCreatureTypeMin, kCreatureTypeMax))
+        ->group(kSettingsGroup);
+    addSwitch(*build, "shadow", c.shadow, "Generate shadows");
+    addSwitch(*build, "border", c.border, "Light border around the frames marked with --check");
+    auto* size = build->add_option("--size", c.size, "Cut or extend every frame to a fixed canvas")
+                     ->check(readerCheck(parseCanvasSize, "WxH"))
+                     ->group(kSettingsGroup);
+    build->add_flag("--no-size", c.noSize, "Keep each frame's own size")->excludes(size)->group(kSettingsGroup);
+    build->add_option("--name-mask", c.nameMask, "Frame names from this text and two characters of the file name")
+        ->group(kSettingsGroup);
+    addSwitch(*build, "palette-check", c.paletteCheck, "Warn about frames with another palette than the first");
+    build->add_option("--offset-x", c.offsetX, "Manual X offset, or \"auto\"")
+        ->check(readerCheck(parseOffset, "N"))
+        ->group(kSettingsGroup);
+    build->add_option("--offset-y", c.offsetY, "Manual Y offset, or \"auto\"")
+        ->check(readerCheck(parseOffset, "N"))
+        ->group(kSettingsGroup);
+    return build;
+}
+
+template <typename T>
+std::optional<T> given(const CLI::App& command, const char* name, const T& value)
+{
+    return command.count(name) ? std::optional<T>(value) : std::nullopt;
+}
+
+BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& c)
+{
+    BuildCommandOptions o;
+    o.project = c.project;
+    if (!c.listKind.empty())
+        o.listKind = c.listKind == "plain" ? DefListKind::Plain : DefListKind::Settings;
+    if (build.count("--output"))
+        o.output = c.output;
+    if (build.count("--depfile"))
+        o.depfile = c.depfile;
+    for (const auto& item : c.checked)
+        o.checked.push_back(parsePositionRange(item));
+    o.yes = c.yes;
+    o.quiet = c.quiet;
+
+    SettingOverrides& s = o.overrides;
+    s.frameType = given(build, "--frame-type", c.frameType);
+    s.defType = given(build, "--def-type", c.defType);
+    s.creatureType = given(build, "--creature-type", c.creatureType);
+    s.shadow = given(build, "--shadow", c.shadow);
+    s.border = given(build, "--border", c.border);
+    s.paletteCheck = given(build, "--palette-check", c.paletteCheck);
+    if (build.count("--size"))
+        s.size = parseCanvasSize(c.size);
+    s.noSize = c.noSize;
+    s.nameMask = given(build, "--name-mask", c.nameMask);
+    if (build.count("--offset-x"))
+        s.offsetX = parseOffset(c.offsetX);
+    if (build.count("--offset-y"))
+        s.offsetY = parseOffset(c.offsetY);
+    return o;
+}
+
+} // namespace
+
+int runSpritel(int argc, const char* const* argv, Console& console)
+{
+    CLI::App app("Spritel compiles lists of 256-colour BMP frames into DEF files.", "spritel");
+    app.set_version_flag("--version", std::string("spritel ") + SPRITEL_VERSION);
+    app.require_subcommand(1);
+    app.footer("Exit codes: 0 success, 1 an error (the output is left as it was), 2 a usage error.\n"
+               "Run 'spritel COMMAND --help' for the options of a command.");
+
+    BuildCommandLine buildLine;
+    CLI::App* build = addBuildCommand(app, buildLine);
+
+    auto* inspect = app.add_subcommand("inspect", "Check a DEF file and show its groups and frames");
+    std::string inspectFile;
+    bool json = false;
+    inspect->add_option("file", inspectFile, "The DEF file")->required();
+    inspect->add_flag("--json", json, "Print JSON instead of text");
+
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (!first.empty() && first[0] != '-' && first != build->get_name() && first != inspect->get_name()) {
+        console.err << "spritel: error: unknown command '" << argv[1] << "' (commands: build, inspect)\n"
+                    << "Run 'spritel --help' for usage.\n";
+        return kExitUsage;
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+            return app.exit(e, console.out, console.err); // --help, --version
+        console.err << "spritel: error: " << e.what()
+                    << "\nRun 'spritel --help' or 'spritel COMMAND --help' for usage.\n";
+        return kExitUsage;
+    }
+
+    if (app.got_subcommand(inspect))
+        return runInspectCommand(inspectFile, json, console);
+    return runBuildCommand(buildOptions(*build, buildLine), console);
+}
+
+} // namespace spritel::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/def_reader.h"
+
+#include <string>
+
+namespace spritel::cli {
+
+// A frame name as printable text: the bytes up to the first zero byte, with "\" as "\\" and
+// bytes outside the printable ASCII range as "\xCD".
+std::string frameNameText(const FrameNameField& name);
+
+// What `spritel inspect` prints about a decoded DEF file called `name`: the header, then each
+// group with its number and, per frame, name, record offset, format, canvas and box sizes,
+// margins and data size.
+std::string defReportText(const DefFileInfo& info, const std::string& name);
+
+// The same as one JSON object (names as frameNameText() gives them).
+std::string defReportJson(const DefFileInfo& info, const std::string& name);
+
+} // namespace spritel::cli

@@ -1,0 +1,79 @@
+#include "cli/def_report.h"
+
+#include <cstdio>
+#include <map>
+
+namespace spritel::cli {
+
+namespace {
+
+std::string hex(std::uint32_t value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%02X", value);
+    return buffer;
+}
+
+std::string padded(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string frameLine(const std::string& name, std::uint32_t offset, const FrameHeader& h)
+{
+    return "  " + padded(name, 18) + " offset " + padded(std::to_string(offset), 8) + " format "
+        + std::to_string(h.format) + "  full " + std::to_string(h.fullWidth) + " x " + std::to_string(h.fullHeight)
+        + "  box " + std::to_string(h.width) + " x " + std::to_string(h.height) + "  margins "
+        + std::to_string(h.leftMargin) + ", " + std::to_string(h.topMargin) + "  data "
+        + std::to_string(h.dataSize) + " bytes\n";
+}
+
+} // namespace
+
+std::string frameNameText(const FrameNameField& name)
+{
+    std::string text;
+    for (const std::uint8_t byte : name) {
+        if (byte == 0)
+            break;
+        if (byte == '\\') {
+            text += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            text += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+std::string defReportText(const DefFileInfo& info, const std::string& name)
+{
+    std::map<std::uint32_t, const DecodedFrame*> records;
+    for (const auto& frame : info.frames)
+        records[frame.offset] = &frame.frame;
+
+    std::string text = name + ": " + counted(info.fileSize, "byte", "bytes") + ", type code " + hex(info.typeCode)
+        + ", canvas " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", "
+        + counted(info.groups.size(), "group", "groups") + ", "
+        + counted(info.frames.size(), "frame record", "frame records") + "\n";
+    for (std::size_t g = 0; g < info.groups.size(); ++g) {
+        const auto& group = info.groups[g];
+        text += "group " + std::to_string(g + 1) + ": number " + std::to_string(group.number) + ", "
+            + counted(group.names.size(), "frame", "frames") + "\n";
+        for (std::size_t f = 0; f < group.names.size(); ++f)
+            text += frameLine(frameNameText(group.names[f]), group.offsets[f], records.at(group.offsets[f])->header);
+    }
+    return text;
+}
+
+} // namespace spritel::cli

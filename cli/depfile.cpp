@@ -1,0 +1,51 @@
+#include "cli/depfile.h"
+
+#include "core/file_io.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+namespace spritel::cli {
+
+std::string depfilePath(std::string_view path)
+{
+    std::string out;
+    std::size_t backslashes = 0; // the run of backslashes just written
+    for (const char c : path) {
+        if (c == ' ' || c == '\t') {
+            out.append(backslashes, '\\'); // "\\ " must not read as an escaped blank
+            out += '\\';
+        } else if (c == '#') {
+            out += '\\';
+        } else if (c == '$') {
+            out += '$';
+        }
+        out += c;
+        backslashes = c == '\\' ? backslashes + 1 : 0;
+    }
+    return out;
+}
+
+std::string depfileText(const std::filesystem::path& target, const std::vector<std::filesystem::path>& prerequisites)
+{
+    std::string text = depfilePath(displayPath(target)) + ":";
+    std::vector<std::string> listed;
+    for (const auto& prerequisite : prerequisites) {
+        std::string word = depfilePath(displayPath(prerequisite));
+        if (std::find(listed.begin(), listed.end(), word) != listed.end())
+            continue;
+        text += " \\\n  " + word;
+        listed.push_back(std::move(word));
+    }
+    return text + "\n";
+}
+
+void writeDepfile(const std::filesystem::path& depfile, const std::filesystem::path& target,
+                  const std::vector<std::filesystem::path>& prerequisites)
+{
+    const std::string text = depfileText(target, prerequisites);
+    writeFileAtomically(depfile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+} // namespace spritel::cli

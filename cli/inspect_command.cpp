@@ -1,0 +1,27 @@
+#include "cli/inspect_command.h"
+
+#include "cli/def_report.h"
+#include "cli/exit_codes.h"
+#include "core/def_reader.h"
+#include "core/error.h"
+#include "core/file_io.h"
+
+namespace spritel::cli {
+
+int runInspectCommand(const std::filesystem::path& file, bool json, Console& console)
+{
+    const std::string name = displayPath(file);
+    try {
+        const Bytes data = readFile(file);
+        const DefFileInfo info = parseDef(data);
+        console.out << (json ? defReportJson(info, name) : defReportText(info, name));
+        return kExitSuccess;
+    } catch (const DecodeError& e) {
+        console.err << "spritel: error: " << name << ": byte offset " << e.offset() << ": " << e.what() << '\n';
+    } catch (const Error& e) {
+        console.err << "spritel: error: " << e.what() << '\n';
+    }
+    return kExitError;
+}
+
+} // namespace spritel::cli

@@ -1,0 +1,104 @@
+#include "cli/build_options.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace spritel::cli {
+namespace {
+
+TEST(BuildOptionValues, PositionRanges)
+{
+    using Range = std::pair<std::size_t, std::size_t>;
+    const auto range = [](const char* text) {
+        const auto r = parsePositionRange(text);
+        return Range(r.first, r.last);
+    };
+    EXPECT_EQ(range("7"), Range(7, 7));
+    EXPECT_EQ(range("7-9"), Range(7, 9));
+    EXPECT_EQ(range("3-3"), Range(3, 3));
+    for (const char* bad : {"", "0", "-3", "3-", "+3", "a", "2-1", "1-2-3", "1 ", "99999999999"})
+        EXPECT_THROW(parsePositionRange(bad), std::invalid_argument) << bad;
+}
+
+TEST(BuildOptionValues, CanvasSizes)
+{
+    EXPECT_EQ(parseCanvasSize("450x400"), std::pair(450, 400));
+    EXPECT_EQ(parseCanvasSize("32X32"), std::pair(32, 32));
+    for (const char* bad : {"", "450", "x400", "450x", "0x5", "5x-1", "5x5x5", "5 x 5", "axb"})
+        EXPECT_THROW(parseCanvasSize(bad), std::invalid_argument) << bad;
+}
+
+TEST(BuildOptionValues, Offsets)
+{
+    EXPECT_EQ(parseOffset("-12"), std::optional(-12));
+    EXPECT_EQ(parseOffset("0"), std::optional(0));
+    EXPECT_EQ(parseOffset("auto"), std::nullopt);
+    EXPECT_EQ(parseOffset("Auto"), std::nullopt);
+    for (const char* bad : {"", "1.5", "AUTO ", "x"})
+        EXPECT_THROW(parseOffset(bad), std::invalid_argument) << bad;
+}
+
+TEST(BuildOptionOverrides, NothingGivenChangesNothing)
+{
+    BuildSettings s;
+    s.frameType = 2;
+    s.fixedSize = true;
+    s.width = "abc";
+    s.offsetXOn = true;
+    s.offsetX = "7";
+    const BuildSettings before = s;
+    applyOverrides(s, SettingOverrides{});
+    EXPECT_EQ(s, before);
+}
+
+TEST(BuildOptionOverrides, EachGivenSettingIsReplaced)
+{
+    SettingOverrides o;
+    o.frameType = 3;
+    o.defType = 9;
+    o.creatureType = -1;
+    o.shadow = true;
+    o.border = false;
+    o.paletteCheck = true;
+    o.size = std::pair(20, 10);
+    o.nameMask = "";
+    o.offsetX = std::optional<std::int32_t>(-4);
+    o.offsetY = std::optional<std::int32_t>(); // "auto"
+
+    BuildSettings s;
+    s.creatureType = 14;
+    s.border = true;
+    s.nameMask = "old";
+    s.offsetYOn = true;
+    s.offsetY = "9";
+    applyOverrides(s, o);
+
+    BuildSettings expected;
+    expected.frameType = 3;
+    expected.defType = 9;
+    expected.creatureType = -1;
+    expected.shadow = true;
+    expected.paletteCheck = true;
+    expected.fixedSize = true;
+    expected.width = "20";
+    expected.height = "10";
+    expected.offsetXOn = true;
+    expected.offsetX = "-4";
+    EXPECT_EQ(s, expected);
+}
+
+TEST(BuildOptionOverrides, NoSizeTurnsTheCanvasOffButKeepsItsTexts)
+{
+    BuildSettings s;
+    s.fixedSize = true;
+    s.width = "450";
+    SettingOverrides o;
+    o.noSize = true;
+    applyOverrides(s, o);
+    EXPECT_FALSE(s.fixedSize);
+    EXPECT_EQ(s.width, "450");
+}
+
+} // namespace
+} // namespace spritel::cli

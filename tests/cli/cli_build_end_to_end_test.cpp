@@ -1,0 +1,419 @@
+// Runs the built `spritel` program on projects in a temporary folder.
+#include "core/def_build.h"
+#include "core/def_reader.h"
+#include "core/file_io.h"
+#include "tests/cli/cli_test_project.h"
+#include "tests/cli/run_program.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace spritel {
+namespace {
+
+const std::string S = kSeparatorText;
+const std::vector<std::string> kEntries{"a1.bmp", "a2.bmp", S, "b1.bmp", S};
+
+std::string withLine(std::string text, int number, const std::string& replacement)
+{
+    std::size_t at = 0;
+    for (int n = 1; n < number; ++n)
+        at = text.find("\r\n", at) + 2;
+    return text.replace(at, text.find("\r\n", at) - at, replacement);
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+std::size_t filesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// A folder with three frames in art/; the program runs in the folder itself.
+class SpritelBuild : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(art());
+        writeBitmap(art() / "a1.bmp", test::figure(0));
+        writeBitmap(art() / "a2.bmp", test::figure(1));
+        writeBitmap(art() / "b1.bmp", test::figure(2));
+    }
+
+    fs::path art() const { return dir / "art"; }
+
+    void writeProject(const std::string& text, const std::string& name = "proj.h3l") const
+    {
+        test::writeText(art() / name, text);
+    }
+
+    test::ProgramRun spritel(const std::vector<std::string>& args) const
+    {
+        return test::runProgram(SPRITEL_BINARY, args, dir.path());
+    }
+
+    // What the build must write, made in-process from the same list and settings.
+    Bytes expectedDef(const std::vector<std::string>& entries, const std::vector<std::uint8_t>& numbers,
+                      const BuildSettings& settings, const std::vector<std::size_t>& checked = {}) const
+    {
+        FrameList list;
+        list.setEntries(entries);
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+            list.setGroupNumber(k, numbers[k]);
+        for (const auto p : checked)
+            list.setChecked(p - 1, true);
+        BuildReporter silent;
+        return compileDef(list, settings, art(), silent);
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(SpritelBuild, SettingsProjectBuildsIntoItsOwnDefPath)
+{
+    BuildSettings settings;
+    settings.defType = 7;
+    settings.defPath = "creature.def"; // taken from the project's folder, not the current one
+    settings.creatureType = 14;
+    settings.fixedSize = true;         // the block's size is used as it stands
+    settings.width = "20";
+    settings.height = "16";
+    const std::vector<std::string> entries{"a1.bmp", (art() / "a2.bmp").string(), S, "b1.bmp", S};
+    writeProject(test::defListText(entries, settings, {4, 9}));
+
+    const auto run = spritel({"build", "art/proj.h3l"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Bytes def = readFile(art() / "creature.def");
+    EXPECT_EQ(run.out, "wrote art/creature.def: 2 groups, 3 frames, " + std::to_string(def.size()) + " bytes\n");
+    EXPECT_EQ(def, expectedDef(entries, {4, 9}, settings));
+    const auto info = parseDef(def);
+    EXPECT_EQ(info.typeCode, 0x42u);
+    EXPECT_EQ(info.width, 20);
+    EXPECT_EQ(info.height, 16);
+    EXPECT_EQ(info.groups.at(1).number, 9u);
+}
+
+TEST_F(SpritelBuild, PlainProjectBuildsWithTheStartUpSettingsBesideItself)
+{
+    writeProject(test::defListText(kEntries, std::nullopt), "walk.h3l");
+
+    const auto run = spritel({"build", "art/walk.h3l", "--quiet"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(readFile(art() / "walk.def"), expectedDef(kEntries, {}, BuildSettings{}));
+}
+
+TEST_F(SpritelBuild, ListKindOptionOverridesTheDetection)
+{
+    BuildSettings settings;
+    settings.defPath = "out.def";
+    writeProject(test::defListText(kEntries, settings));
+
+    // Read as plain, the settings lines are frame lines: "0" is no bitmap.
+    const auto run = spritel({"build", "art/proj.h3l", "--list-kind", "plain", "-o", "x.def"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("art/0"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "x.def"));
+}
+
+struct OptionsCase {
+    const char* what;
+    BuildSettings project;
+    std::vector<std::string> options;
+    BuildSettings expected;
+    std::vector<std::size_t> checked;
+};
+
+class SpritelBuildOptions : public SpritelBuild, public testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(SpritelBuildOptions, EachOptionReplacesTheProjectsSetting)
+{
+    const auto& c = GetParam();
+    writeProject(test::defListText(kEntries, c.project, {4, 9}));
+    std::vector<std::string> args{"build", "art/proj.h3l", "-o", "result.def", "-q"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+
+    const auto run = spritel(args);
+
+    ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+    EXPECT_EQ(readFile(dir / "result.def"), expectedDef(kEntries, {4, 9}, c.expected, c.checked)) << c.what;
+}
+
+BuildSettings everythingOff()
+{
+    BuildSettings s;
+    s.frameType = 1;
+    s.defType = 0;
+    return s;
+}
+
+BuildSettings everythingOn(int frameType)
+{
+    BuildSettings s;
+    s.frameType = frameType;
+    s.defType = 7;
+    s.creatureType = 14;
+    s.shadow = true;
+    s.border = true;
+    s.fixedSize = true;
+    s.width = "14";
+    s.height = "12";
+    s.nameMask = "zz";
+    s.paletteCheck = true;
+    s.offsetXOn = true;
+    s.offsetX = "3";
+    s.offsetYOn = true;
+    s.offsetY = "-2";
+    return s;
+}
+
+BuildSettings allTurnedOff()
+{
+    BuildSettings s;
+    s.frameType = 2;
+    s.defType = 6;
+    s.creatureType = 3;
+    s.width = "14"; // --no-size keeps the texts
+    s.height = "12";
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SpritelBuildOptions,
+    testing::Values(
+        OptionsCase{"every setting switched on",
+                    everythingOff(),
+                    {"--frame-type", "0", "--def-type", "7", "--creature-type", "14", "--shadow", "--border", "--check",
+                     "1,4-9", "--size", "14x12", "--name-mask", "zz", "--palette-check", "--offset-x", "3",
+                     "--offset-y", "-2"},
+                    everythingOn(0),
+                    {1, 4}},
+        OptionsCase{"every setting switched off",
+                    everythingOn(2),
+                    {"--frame-type", "2", "--def-type", "6", "--creature-type=3", "--no-shadow", "--no-border",
+                     "--no-size", "--name-mask", "", "--no-palette-check", "--offset-x", "auto", "--offset-y", "auto"},
+                    allTurnedOff(),
+                    {}},
+        OptionsCase{"the last of a switch pair wins",
+                    everythingOff(),
+                    {"--shadow", "--no-shadow", "--no-border", "--border", "--frame-type", "0", "--check", "2"},
+                    [] {
+                        BuildSettings s = everythingOff();
+                        s.frameType = 0;
+                        s.border = true;
+                        return s;
+                    }(),
+                    {2}}));
+
+struct ErrorCase {
+    const char* what;
+    std::string project; // text of art/proj.h3l
+    std::vector<std::string> args;
+    std::string message; // the start of the one stderr line
+};
+
+class SpritelBuildErrors : public SpritelBuild, public testing::WithParamInterface<ErrorCase> {};
+
+// Every error exits 1 with one line that names the file, line or frame, and leaves the output
+// as it was.
+TEST_P(SpritelBuildErrors, ExitOneAndLeaveTheOutput)
+{
+    const auto& c = GetParam();
+    writeProject(c.project);
+    test::writeText(art() / "out.def", "old content");
+
+    const auto run = spritel(c.args);
+
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_TRUE(run.err.starts_with(c.message)) << c.what << ": " << run.err;
+    EXPECT_EQ(lineCount(run.err), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(test::readText(art() / "out.def"), "old content");
+    EXPECT_EQ(filesIn(art()), 5u) << "no file added"; // 3 frames, project, output
+}
+
+BuildSettings toOut()
+{
+    BuildSettings s;
+    s.defPath = "out.def";
+    return s;
+}
+
+std::string settingsProject(void (*change)(BuildSettings&), const std::vector<std::string>& entries = kEntries)
+{
+    BuildSettings s = toOut();
+    change(s);
+    return test::defListText(entries, s);
+}
+
+std::vector<std::string> manyGroups(int count)
+{
+    std::vector<std::string> entries;
+    for (int g = 0; g < count; ++g) {
+        entries.push_back("a1.bmp");
+        entries.push_back(S);
+    }
+    return entries;
+}
+
+// `count` groups with a marker each, then a group the build closes itself: the table holds
+// `count` numbers.
+std::vector<std::string> manyGroupsThenOneFrame(int count)
+{
+    auto entries = manyGroups(count);
+    entries.push_back("a2.bmp");
+    return entries;
+}
+
+const std::vector<std::string> kBuild{"build", "art/proj.h3l"};
+const std::vector<std::string> kBuildToOut{"build", "art/proj.h3l", "-o", "art/out.def"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SpritelBuildErrors,
+    testing::Values(
+        ErrorCase{"missing project", "", {"build", "art/none.h3l", "-o", "art/out.def"},
+                  "spritel: error: art/none.h3l: cannot open file"},
+        ErrorCase{"settings line not an integer", withLine(test::defListText(kEntries, toOut()), 2, "x"),
+                  {"build", "art/proj.h3l", "--list-kind", "settings"},
+                  "spritel: error: art/proj.h3l: line 2: Invalid numeric input"},
+        ErrorCase{"settings block cut short", "0\r\n7\r\n", {"build", "art/proj.h3l", "--list-kind", "settings"},
+                  "spritel: error: art/proj.h3l: line 3: the settings block ends early"},
+        ErrorCase{"group number past 255", "a1.bmp  300+\r\n", kBuildToOut,
+                  "spritel: error: art/proj.h3l: line 1: group number 300 is outside 0..255"},
+        ErrorCase{"group number not a number", "a1.bmp\r\na2.bmp  x+\r\n", kBuildToOut,
+                  "spritel: error: art/proj.h3l: line 2: 'x' is not a valid integer value"},
+        ErrorCase{"frame type out of range", settingsProject([](BuildSettings& s) { s.frameType = 7; }), kBuild,
+                  "spritel: error: art/proj.h3l: line 1: frame type 7 is not an item of the list (0 to 3)"},
+        ErrorCase{"DEF type out of range", settingsProject([](BuildSettings& s) { s.defType = 10; }), kBuild,
+                  "spritel: error: art/proj.h3l: line 2: DEF type 10 is not an item of the list (0 to 9)"},
+        ErrorCase{"creature type out of range", settingsProject([](BuildSettings& s) { s.creatureType = 15; }), kBuild,
+                  "spritel: error: art/proj.h3l: line 10: creature type 15 is not an item of the list (-1 to 14)"},
+        ErrorCase{"canvas size not a number",
+                  settingsProject([](BuildSettings& s) {
+                      s.fixedSize = true;
+                      s.width = "abc";
+                  }),
+                  kBuild, "spritel: error: art/proj.h3l: line 7: canvas width 'abc' is not a whole number of 1 or more"},
+        ErrorCase{"offset on without a number", settingsProject([](BuildSettings& s) { s.offsetXOn = true; }), kBuild,
+                  "spritel: error: art/proj.h3l: line 14: X offset 'Auto' is not a whole number"},
+        ErrorCase{"no DEF path and no -o", settingsProject([](BuildSettings& s) { s.defPath = ""; }), kBuild,
+                  "spritel: error: art/proj.h3l: line 3: no DEF file path"},
+        ErrorCase{"missing bitmap", test::defListText({"a1.bmp", "gone.bmp", S}, toOut()), kBuild,
+                  "spritel: error: art/proj.h3l: art/gone.bmp: cannot open file"},
+        ErrorCase{"raw frames of another size than 32 x 32", test::defListText(kEntries, toOut()),
+                  {"build", "art/proj.h3l", "--frame-type", "3"},
+                  "spritel: error: art/proj.h3l: frame 1 (a1.bmp): raw frames must be 32 x 32"},
+        ErrorCase{"a group without a table entry", test::defListText(manyGroupsThenOneFrame(22), toOut()),
+                  {"build", "art/proj.h3l", "--creature-type", "14"},
+                  "spritel: error: art/proj.h3l: group 23 has no group number"},
+        ErrorCase{"list starting with a separator", "  0+\r\na1.bmp  1+\r\n", kBuildToOut,
+                  "spritel: error: art/proj.h3l: the frame list starts with a separator entry"},
+        ErrorCase{"no frame entries", "\r\n\r\n", kBuildToOut,
+                  "spritel: error: art/proj.h3l: the project holds no frame entries"},
+        ErrorCase{"output over a frame", test::defListText(kEntries, toOut()),
+                  {"build", "art/proj.h3l", "-o", "art/b1.bmp"},
+                  "spritel: error: art/b1.bmp: is the bitmap of entry 4"}));
+
+TEST_F(SpritelBuild, OutputOverTheProjectIsRefused)
+{
+    const std::string text = test::defListText(kEntries, toOut());
+    writeProject(text);
+    const auto run = spritel({"build", "art/proj.h3l", "-o", "art/proj.h3l"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "spritel: error: art/proj.h3l: is the project file itself; choose another output\n");
+    EXPECT_EQ(test::readText(art() / "proj.h3l"), text);
+}
+
+TEST_F(SpritelBuild, PaletteWarningsStopTheBuildUnlessAnsweredYes)
+{
+    writeBitmap(art() / "b1.bmp", test::figure(2, 40));
+    BuildSettings settings = toOut();
+    settings.paletteCheck = true;
+    writeProject(test::defListText(kEntries, settings));
+    test::writeText(art() / "out.def", "old content");
+
+    const auto stopped = spritel({"build", "art/proj.h3l"});
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_EQ(stopped.err, "spritel: warning: Wrong palette in 4 Frame\n"
+                           "spritel: error: art/proj.h3l: frames have another palette than the first frame; nothing "
+                           "written (--yes builds anyway)\n");
+    EXPECT_EQ(test::readText(art() / "out.def"), "old content");
+
+    const auto built = spritel({"build", "art/proj.h3l", "--yes"});
+    EXPECT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(built.err, "spritel: warning: Wrong palette in 4 Frame\n");
+    EXPECT_EQ(readFile(art() / "out.def"), expectedDef(kEntries, {}, settings));
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* message; // a part of the first line
+};
+
+class SpritelUsageErrors : public SpritelBuild, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(SpritelUsageErrors, ExitTwoAndLeaveTheOutput)
+{
+    writeProject(test::defListText(kEntries, toOut()));
+    test::writeText(art() / "out.def", "old content");
+
+    const auto run = spritel(GetParam().args);
+
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    EXPECT_TRUE(first.starts_with("spritel: error: ")) << run.err;
+    EXPECT_NE(first.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_EQ(test::readText(art() / "out.def"), "old content");
+}
+
+std::vector<std::string> buildWith(std::initializer_list<std::string> options)
+{
+    std::vector<std::string> args{"build", "art/proj.h3l"};
+    args.insert(args.end(), options);
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SpritelUsageErrors,
+    testing::Values(UsageCase{buildWith({"--frame-type", "4"}), "--frame-type"},
+                    UsageCase{buildWith({"--def-type", "10"}), "--def-type"},
+                    UsageCase{buildWith({"--creature-type", "15"}), "--creature-type"},
+                    UsageCase{buildWith({"--creature-type=-2"}), "--creature-type"},
+                    UsageCase{buildWith({"--frame-type", "one"}), "--frame-type"},
+                    UsageCase{buildWith({"--size", "0x5"}), "'0x5' is not a size"},
+                    UsageCase{buildWith({"--size", "5x5", "--no-size"}), "--size"},
+                    UsageCase{buildWith({"--check", "0"}), "'0' is not a list position"},
+                    UsageCase{buildWith({"--check", "2,5-3"}), "'5-3' is a range that runs backwards"},
+                    UsageCase{buildWith({"--offset-x", "left"}), "'left' is not a whole number or \"auto\""},
+                    UsageCase{buildWith({"--list-kind", "other"}), "--list-kind"},
+                    UsageCase{buildWith({"--bogus"}), "--bogus"},
+                    UsageCase{{"build"}, "project"},
+                    UsageCase{{"inspect"}, "file"},
+                    UsageCase{{}, "subcommand"},
+                    UsageCase{{"frobnicate"}, "frobnicate"}));
+
+TEST_F(SpritelBuild, HelpAndVersion)
+{
+    const auto help = spritel({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: spritel"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("inspect"), std::string::npos);
+
+    const auto buildHelp = spritel({"build", "--help"});
+    EXPECT_EQ(buildHelp.exitCode, 0);
+    for (const char* option : {"--frame-type", "--check", "--depfile", "--no-shadow", "--offset-y", "--yes"})
+        EXPECT_NE(buildHelp.out.find(option), std::string::npos) << option;
+
+    const auto version = spritel({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("spritel ")) << version.out;
+}
+
+} // namespace
+} // namespace spritel

@@ -1,0 +1,61 @@
+#include "cli/cli_reporter.h"
+#include "cli/progress_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace spritel::cli {
+namespace {
+
+TEST(ProgressLine, BarPercentAndFrame)
+{
+    EXPECT_EQ(progressLine(50, 3, 12, "art/walk3.bmp", 80),
+              "[############............]  50%  frame 3/12 art/walk3.bmp");
+    EXPECT_EQ(progressLine(0, 0, 0, "", 80), "[........................]   0%");
+    // The gauge passes 100 near the end of long lists: it shows as full.
+    EXPECT_EQ(progressLine(135, 0, 0, "", 80), "[########################] 100%");
+}
+
+TEST(ProgressLine, NeverWiderThanTheTerminal)
+{
+    const std::string line = progressLine(40, 7, 9, std::string(200, 'x'), 60);
+    EXPECT_EQ(line.size(), 59u);
+    EXPECT_TRUE(progressLine(40, 7, 9, "x", 1).empty());
+}
+
+struct ReporterRun {
+    std::string out;
+    std::string err;
+};
+
+ReporterRun report(bool terminal, bool showProgress)
+{
+    std::ostringstream out, err;
+    Console console{out, err, terminal, 60};
+    CliReporter reporter(console, showProgress, false);
+    reporter.gauge(15);
+    reporter.frameStarted(1, 2, "a.bmp");
+    reporter.paletteWarning("Wrong palette in 2 Frame");
+    reporter.gauge(100);
+    reporter.gauge(0);
+    return {out.str(), err.str()};
+}
+
+TEST(CliReporter, DrawsOneLineThatItTakesAwayForWarningsAndAtTheEnd)
+{
+    const auto run = report(true, true);
+    const std::string erase = "\r\x1b[K";
+    EXPECT_EQ(run.err, erase + progressLine(15, 0, 0, "", 60) + erase + progressLine(15, 1, 2, "a.bmp", 60) + erase
+                           + "spritel: warning: Wrong palette in 2 Frame\n" + erase
+                           + progressLine(100, 1, 2, "a.bmp", 60) + erase);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(CliReporter, WithoutProgressOnlyWarnings)
+{
+    EXPECT_EQ(report(false, false).err, "spritel: warning: Wrong palette in 2 Frame\n");
+}
+
+} // namespace
+} // namespace spritel::cli
