@@ -130,6 +130,8 @@ struct OptionsCase {
     std::vector<std::size_t> checked;
 };
 
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.what; }
+
 class SpritelBuildOptions : public SpritelBuild, public testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(SpritelBuildOptions, EachOptionReplacesTheProjectsSetting)
@@ -217,6 +219,8 @@ struct ErrorCase {
     std::vector<std::string> args;
     std::string message; // the start of the one stderr line
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
 
 class SpritelBuildErrors : public SpritelBuild, public testing::WithParamInterface<ErrorCase> {};
 
@@ -355,6 +359,14 @@ struct UsageCase {
     std::vector<std::string> args;
     const char* message; // a part of the first line
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    if (c.args.empty())
+        *os << "no arguments";
+    for (std::size_t i = 0; i < c.args.size(); ++i)
+        *os << (i ? " " : "") << (c.args[i].starts_with("art/") ? "PROJECT" : c.args[i]);
+}
 
 class SpritelUsageErrors : public SpritelBuild, public testing::WithParamInterface<UsageCase> {};
 

@@ -82,6 +82,14 @@ struct CutCase {
     const char* fault;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    if (c.keep)
+        *os << "keep " << c.keep << " bytes";
+    else
+        *os << "last byte cut";
+}
+
 class SpritelInspectCutShort : public SpritelInspect, public testing::WithParamInterface<CutCase> {};
 
 TEST_P(SpritelInspectCutShort, NamesTheFirstFaultAndItsOffset)

@@ -43,6 +43,8 @@ struct FrameSectionCase {
     std::string expected;
 };
 
+void PrintTo(const FrameSectionCase& c, std::ostream* os) { *os << c.what; }
+
 class DefListFrameSection : public testing::TestWithParam<FrameSectionCase> {};
 
 TEST_P(DefListFrameSection, Lines)

@@ -32,6 +32,8 @@ struct RoundTripCase {
     std::vector<std::string> entries;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.what; }
+
 class DefListRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(DefListRoundTrip, SaveThenLoad)
@@ -126,6 +128,8 @@ struct KindCase {
     DefListKind kind;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.what; }
+
 class DefListKindDetection : public testing::TestWithParam<KindCase> {};
 
 TEST_P(DefListKindDetection, Kind)
@@ -165,6 +169,8 @@ struct ErrorCase {
     DefListKind kind;
     const char* message; // the start of the message
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
 
 class DefListParseErrors : public testing::TestWithParam<ErrorCase> {};
 

@@ -5,11 +5,21 @@
 namespace spritel {
 namespace {
 
+// Test names show the line, with "\\" as "/" and control bytes as "?".
+std::string shownLine(std::string line)
+{
+    for (char& c : line)
+        c = c == '\\' ? '/' : static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return line;
+}
+
 struct MarkerCase {
     const char* line;
     const char* path;
     int number; // -1: no number (old form)
 };
+
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << shownLine(c.line); }
 
 class GroupMarkerReads : public testing::TestWithParam<MarkerCase> {};
 
@@ -56,6 +66,8 @@ struct FaultCase {
     const char* line;
     const char* fault; // a part of the message
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << shownLine(c.line); }
 
 class GroupMarkerFaults : public testing::TestWithParam<FaultCase> {};
 
