@@ -22,6 +22,7 @@
 #include <QStyleFactory>
 #include <QTextStream>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -110,20 +111,20 @@ QImage helpPicture(TForm1& form)
         const int width = metrics.horizontalAdvance(text);
         QRect box;
         QPoint lineStart;
-        int& free = nextFree[static_cast<int>(callout.side)];
+        int& nextTop = nextFree[static_cast<int>(callout.side)];
         switch (callout.side) {
         case Side::Left: {
-            const int top = std::max(anchor.y() - rowHeight / 2, free);
+            const int top = std::max(anchor.y() - rowHeight / 2, nextTop);
             box = QRect(3, top, width, rowHeight);
             lineStart = {box.right() + 3, box.center().y()};
-            free = box.bottom() + 3;
+            nextTop = box.bottom() + 3;
             break;
         }
         case Side::Right: {
-            const int top = std::max(anchor.y() - rowHeight / 2, free);
+            const int top = std::max(anchor.y() - rowHeight / 2, nextTop);
             box = QRect(kPictureSize.width() - 4 - width, top, width, rowHeight);
             lineStart = {box.left() - 3, box.center().y()};
-            free = box.bottom() + 3;
+            nextTop = box.bottom() + 3;
             break;
         }
         case Side::Top:

@@ -1,0 +1,206 @@
+// The main window: start-up, the handlers that keep the controls consistent, the companion
+// windows, and the helpers the other windows use.
+#include "ui/back2.h"
+
+#include "core/bitmap.h"
+#include "core/file_io.h"
+#include "ui/check_list_box.h"
+#include "ui/combo_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+
+namespace spritel::ui {
+
+TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Spritel Ver 8.5 User Edition - polskie tłumaczenie Orvane"));
+    setWindowIcon(QIcon(QStringLiteral(":/spritel/spritel.png")));
+    // A fixed dialog frame: no resizing and no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(658, 469);
+    move(255, 307);
+
+    // The platform's sans font at 11 pixels, a little narrower so the texts fit the fixed places.
+    QFont windowFont = QApplication::font();
+    windowFont.setPixelSize(11);
+    windowFont.setStretch(QFont::SemiCondensed);
+    setFont(windowFont);
+
+    createControls();
+    connectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connectHandlers()
+{
+    connect(ComboBox2, &ComboBox::userChanged, this, &TForm1::ComboBox2Change);
+    connect(ComboBox1, &ComboBox::userChanged, this, &TForm1::ComboBox1Change);
+    // `toggled` fires for the user's clicks and for a change made by code, never without a change.
+    connect(CB4, &QCheckBox::toggled, this, &TForm1::CB4Click);
+    connect(CB5, &QCheckBox::toggled, this, &TForm1::CB5Click);
+    connect(CB6, &QCheckBox::toggled, this, &TForm1::CB6Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(ListBox1, &CheckListBox::userSelected, this, &TForm1::ListBox1Click);
+    connect(ListBox1, &CheckListBox::userToggled, this, [this](int row, bool) { ListBox1ClickCheck(row); });
+    connect(ListBox1, &CheckListBox::keyDown, this, &TForm1::ListBox1KeyDown);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(WizardButton, &QPushButton::clicked, this, &TForm1::WizardButtonClick);
+    connect(help, &QPushButton::clicked, this, &TForm1::helpClick);
+}
+
+void TForm1::FormCreate()
+{
+    startDirectory_ = QDir::currentPath();
+    ComboBox2->selectByCode(0);
+    ComboBox2Change();
+}
+
+void TForm1::ComboBox2Change()
+{
+    // Frame type -> the DEF type that goes with it, chosen by code (ComboBox3 keeps its state).
+    static constexpr int kDefTypeOfFrameType[] = {2, 4, 6, 4};
+    const int frameType = ComboBox2->currentIndex();
+    if (frameType >= 0 && frameType < static_cast<int>(std::size(kDefTypeOfFrameType)))
+        ComboBox1->selectByCode(kDefTypeOfFrameType[frameType]);
+}
+
+void TForm1::ComboBox1Change()
+{
+    constexpr int kMonsters = 7; // "$42 (Potwory)"
+    if (ComboBox1->currentIndex() == kMonsters) {
+        ComboBox3->setEnabled(true);
+        ComboBox3->selectByCode(0);
+    } else {
+        ComboBox3->setEnabled(false);
+    }
+}
+
+void TForm1::CB4Click()
+{
+    Edit1->setEnabled(CB4->isChecked());
+    Edit2->setEnabled(CB4->isChecked());
+}
+
+void TForm1::switchOffsetEdit(QLineEdit* edit)
+{
+    // Both flags flip; they start in step with the unchecked box, so the box stays usable
+    // exactly while its check box is checked. A typed number is lost either way.
+    const bool enabled = !edit->isEnabledTo(edit->parentWidget());
+    edit->setEnabled(enabled);
+    edit->setReadOnly(!edit->isReadOnly());
+    edit->setText(enabled ? QStringLiteral("0") : QStringLiteral("Auto"));
+}
+
+void TForm1::CB5Click()
+{
+    switchOffsetEdit(Edit5);
+}
+
+void TForm1::CB6Click()
+{
+    switchOffsetEdit(Edit6);
+}
+
+void TForm1::BitBtn2Click()
+{
+    if (const auto files = execute(SaveDialog1, dialogs_))
+        Edit3->setText(files->first());
+}
+
+void TForm1::WizardButtonClick()
+{
+    if (!frameList_.empty() &&
+        !dialogs_.question(QStringLiteral("list of bmp will be clear, continue?"), QStringLiteral("Warning")))
+        return;
+    runHandler([this] {
+        const std::unique_ptr<QDialog> wizard = wizardFactory(*this);
+        wizard->exec();
+    });
+}
+
+void TForm1::createHelpWindow()
+{
+    if (helpWindow_)
+        return;
+    helpWindow_ = helpFactory(*this);
+    // Closing the main window ends the program, even with the help window open.
+    helpWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void TForm1::helpClick()
+{
+    createHelpWindow();
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
+
+void TForm1::SeparatorRefresh()
+{
+    Label8->setText(QString::number(frameList_.separatorCount()));
+}
+
+void TForm1::refreshListBox()
+{
+    QStringList texts;
+    QList<bool> checked;
+    texts.reserve(static_cast<qsizetype>(frameList_.size()));
+    for (const auto& entry : frameList_.entries()) {
+        texts.append(QString::fromStdString(entry.text));
+        checked.append(entry.checked);
+    }
+    const auto selection = frameList_.selection();
+    ListBox1->setRows(texts, checked, selection ? static_cast<int>(*selection) : -1);
+}
+
+void TForm1::setCheckBox(QCheckBox* box, bool checked)
+{
+    if (box->isChecked() != checked)
+        box->setChecked(checked);
+}
+
+void TForm1::showBitmapSize(const std::string& entryText)
+{
+    const BitmapInfo info = readBitmapInfo(pathFromText(entryText));
+    Edit1->setText(QString::number(static_cast<std::uint32_t>(info.width)));
+    Edit2->setText(QString::number(static_cast<std::uint32_t>(info.height)));
+}
+
+void TForm1::runHandler(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& failure) {
+        dialogs_.error(QString::fromUtf8(failure.what()));
+    }
+}
+
+void TForm1::setGauge(int value)
+{
+    // The gauge shows values above 100 as 100, and repaints at once: the build blocks the
+    // event loop, so this is its only visible progress.
+    Gauge1->setValue(std::clamp(value, 0, 100));
+    Gauge1->repaint();
+}
+
+} // namespace spritel::ui

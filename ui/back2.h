@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/frame_list.h"
+#include "core/settings.h"
+#include "deflist/deflist.h"
+#include "ui/companion_windows.h"
+#include "ui/dialogs.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace spritel::ui {
+
+class CheckListBox;
+class ComboBox;
+
+// The main window: the frame list, a preview of the selected frame and every setting of a build.
+// The controls are the settings store; they keep their designer names as members and as object
+// names, because the DefList load, the creature wizard and the tests set them by these names.
+//
+// Rules for changing controls from code (the wizard and the DefList load rely on them):
+// - a check box changed by code runs its click handler only when its state really changes
+//   (the handlers are bound to `toggled`; setCheckBox() is the helper);
+// - a selection set by code in a combo box (ComboBox::selectByCode) or in ListBox1
+//   (refreshListBox) runs no handler;
+// - setting a text runs nothing.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, in the form's order (also the tab order).
+    QProgressBar* Gauge1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QPushButton* Button1 = nullptr;
+    ComboBox* ComboBox1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    ComboBox* ComboBox2 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label13 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label1 = nullptr;
+    QCheckBox* CB2 = nullptr;
+    CheckListBox* ListBox1 = nullptr;
+    QCheckBox* CB3 = nullptr;
+    QCheckBox* CB4 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    ComboBox* ComboBox3 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QCheckBox* CB6 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QCheckBox* CB5 = nullptr;
+    QPushButton* WizardButton = nullptr;
+    QPushButton* help = nullptr;
+    QPushButton* Button6 = nullptr;
+
+    // The four file dialogs with what they remember between uses.
+    FileDialog OpenDialog1;
+    FileDialog SaveDialog1;
+    FileDialog OpenDialog2;
+    FileDialog SaveDialog2;
+
+    // Where the companion windows come from; replace to plug in other windows (tests do).
+    std::function<std::unique_ptr<QDialog>(TForm1&)> wizardFactory = makeCreatureWizard;
+    std::function<std::unique_ptr<QWidget>(TForm1&)> helpFactory = makeHelpWindow;
+
+    // Handlers, under the names of the events that run them. None of them throws: a failure
+    // ends the handler and shows the error box (runHandler).
+    void FormCreate();
+    void ComboBox2Change();
+    void ComboBox1Change();
+    void CB4Click();
+    void CB5Click();
+    void CB6Click();
+    void BitBtn2Click();
+    void ListBox1Click();
+    void ListBox1ClickCheck(int row);
+    void ListBox1KeyDown(int key, Qt::KeyboardModifiers shift);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void BitBtn1Click();
+    void WizardButtonClick();
+    void helpClick();
+
+    // The frame list (entries, marks, selection, group-number table). After changing it, call
+    // refreshListBox() and SeparatorRefresh() so the window shows it.
+    FrameList& frameList() { return frameList_; }
+    const FrameList& frameList() const { return frameList_; }
+
+    // Shows the frame list in ListBox1: texts, marks and selection, running no handler.
+    void refreshListBox();
+    // Counts the separator entries and shows the count in Label8.
+    void SeparatorRefresh();
+
+    // Sets a check box from code; its click handler runs only when the state changes.
+    static void setCheckBox(QCheckBox* box, bool checked);
+
+    // Shows the width and height of the bitmap `entryText` names in Edit1 and Edit2.
+    // Throws Error when the file cannot be read.
+    void showBitmapSize(const std::string& entryText);
+
+    // Runs `body`; an exception ends it and its message is shown in the error box.
+    void runHandler(const std::function<void()>& body);
+
+    // The settings as the controls hold them, and the reverse as a DefList load applies them.
+    BuildSettings settingsFromControls() const;
+    void applySettings(const BuildSettings& settings);
+
+    // Loads a DefList file (the work of Button4Click after its dialog); throws Error, and then
+    // nothing has changed.
+    void loadDefList(const QString& path, DefListKind kind);
+
+    // The current directory when the window was created.
+    const QString& startDirectory() const { return startDirectory_; }
+
+    Dialogs& dialogs() { return dialogs_; }
+
+    // Makes the help window (hidden) once; helpClick shows it.
+    void createHelpWindow();
+    QWidget* helpWindow() const { return helpWindow_.get(); }
+
+private:
+    void createControls();
+    void connectHandlers();
+    void setGauge(int value);
+    void showPreview();
+    void afterDefListLoad();
+    static void switchOffsetEdit(QLineEdit* edit);
+
+    Dialogs& dialogs_;
+    FrameList frameList_;
+    QString startDirectory_;
+    std::unique_ptr<QWidget> helpWindow_;
+};
+
+} // namespace spritel::ui

@@ -1,0 +1,102 @@
+// The build button: settings from the controls, the build on the core, progress and messages.
+#include "ui/back2.h"
+
+#include "core/def_build.h"
+#include "core/file_io.h"
+#include "ui/check_list_box.h"
+#include "ui/combo_box.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace spritel::ui {
+
+namespace {
+
+// What the build reports goes to the gauge, Label8 and message boxes.
+class WindowReporter : public BuildReporter {
+public:
+    WindowReporter(Dialogs& dialogs, std::function<void(int)> gauge, QLabel* groupCountLabel)
+        : dialogs_(dialogs), gauge_(std::move(gauge)), groupCountLabel_(groupCountLabel)
+    {
+    }
+
+    void gauge(int value) override { gauge_(value); }
+
+    void groupCount(std::size_t count) override
+    {
+        groupCountLabel_->setText(QString::number(count));
+        groupCountLabel_->repaint();
+    }
+
+    void paletteWarning(const std::string& text) override
+    {
+        dialogs_.message(QString::fromStdString(text), QString::fromLatin1(kPaletteWarningCaption));
+    }
+
+    bool continueAfterPaletteWarnings() override
+    {
+        return dialogs_.question(QString::fromLatin1(kContinueQuestion), QString::fromLatin1(kAttentionCaption));
+    }
+
+private:
+    Dialogs& dialogs_;
+    std::function<void(int)> gauge_;
+    QLabel* groupCountLabel_;
+};
+
+std::string text(const QLineEdit* edit)
+{
+    return edit->text().toStdString();
+}
+
+} // namespace
+
+BuildSettings TForm1::settingsFromControls() const
+{
+    BuildSettings settings;
+    settings.frameType = ComboBox2->currentIndex();
+    settings.defType = ComboBox1->currentIndex();
+    settings.creatureType = ComboBox3->currentIndex();
+    settings.defPath = text(Edit3);
+    settings.shadow = CB2->isChecked();
+    settings.border = CB3->isChecked();
+    settings.fixedSize = CB4->isChecked();
+    settings.width = text(Edit1);
+    settings.height = text(Edit2);
+    settings.nameMask = text(Edit4);
+    settings.paletteCheck = CheckBox2->isChecked();
+    settings.offsetXOn = CB5->isChecked();
+    settings.offsetYOn = CB6->isChecked();
+    settings.offsetX = text(Edit5);
+    settings.offsetY = text(Edit6);
+    return settings;
+}
+
+void TForm1::Button1Click()
+{
+    runHandler([this] {
+        const BuildSettings settings = settingsFromControls();
+        // A relative DEF path and relative frame entries are taken from the current directory,
+        // which the DefList dialogs move to the folder of the file chosen in them.
+        const std::filesystem::path here = std::filesystem::current_path();
+        const BuildPaths paths{std::filesystem::absolute(pathFromText(settings.defPath)), here};
+        WindowReporter reporter(dialogs_, [this](int value) { setGauge(value); }, Label8);
+
+        BuildOutcome outcome = BuildOutcome::Built;
+        try {
+            outcome = buildDef(frameList_, settings, paths, reporter).outcome;
+        } catch (...) {
+            refreshListBox(); // the build may have appended its final separator entry
+            throw;
+        }
+        refreshListBox();
+        if (outcome == BuildOutcome::EmptyList)
+            dialogs_.message(QString::fromLatin1(kEmptyListText), QString::fromLatin1(kAttentionCaption));
+    });
+}
+
+} // namespace spritel::ui

@@ -1,0 +1,83 @@
+// DefList files from the main window: saving the project and loading one into the controls.
+#include "ui/back2.h"
+
+#include "core/file_io.h"
+#include "ui/check_list_box.h"
+#include "ui/combo_box.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace spritel::ui {
+
+void TForm1::BitBtn1Click()
+{
+    runHandler([this] {
+        if (frameList_.empty())
+            return;
+        const auto files = execute(SaveDialog2, dialogs_);
+        if (!files)
+            return;
+        writeDefList(pathFromText(files->first().toStdString()), frameList_, settingsFromControls());
+    });
+}
+
+void TForm1::Button4Click()
+{
+    runHandler([this] {
+        if (const auto files = execute(OpenDialog2, dialogs_)) {
+            // The dialog's second file type is the DefList with a settings block.
+            const DefListKind kind = OpenDialog2.filterIndex == 2 ? DefListKind::Settings : DefListKind::Plain;
+            loadDefList(files->first(), kind);
+        } else {
+            afterDefListLoad();
+        }
+    });
+}
+
+void TForm1::loadDefList(const QString& path, DefListKind kind)
+{
+    // The whole file is read first: an error leaves the project as it was.
+    const DefListContent content = readDefList(pathFromText(path.toStdString()), kind);
+    if (content.settings)
+        applySettings(*content.settings);
+    applyDefList(frameList_, content);
+    refreshListBox();
+    Label7->setText(QStringLiteral("0")); // the loaded list has no selection
+    afterDefListLoad();
+}
+
+// What follows every load, and a cancelled load dialog too.
+void TForm1::afterDefListLoad()
+{
+    Edit3->setText(QStringLiteral("Temp.def"));
+    SeparatorRefresh();
+    // A fixed size from the file stays; otherwise the size boxes show the first frame's size.
+    if (!frameList_.empty() && !CB4->isChecked())
+        showBitmapSize(frameList_[0].text);
+}
+
+void TForm1::applySettings(const BuildSettings& settings)
+{
+    // In the file's order, as a load sets them: combo boxes by code (no change handler, so
+    // ComboBox2 does not overwrite ComboBox1 and ComboBox3 keeps its enabled state), check boxes
+    // with their click handlers when their state changes, texts as they are.
+    ComboBox2->selectByCode(settings.frameType);
+    ComboBox1->selectByCode(settings.defType);
+    Edit3->setText(QString::fromStdString(settings.defPath));
+    setCheckBox(CB2, settings.shadow);
+    setCheckBox(CB3, settings.border);
+    setCheckBox(CB4, settings.fixedSize);
+    Edit1->setText(QString::fromStdString(settings.width));
+    Edit2->setText(QString::fromStdString(settings.height));
+    Edit4->setText(QString::fromStdString(settings.nameMask));
+    ComboBox3->selectByCode(settings.creatureType);
+    setCheckBox(CheckBox2, settings.paletteCheck);
+    setCheckBox(CB5, settings.offsetXOn);
+    setCheckBox(CB6, settings.offsetYOn);
+    Edit5->setText(QString::fromStdString(settings.offsetX));
+    Edit6->setText(QString::fromStdString(settings.offsetY));
+}
+
+} // namespace spritel::ui

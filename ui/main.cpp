@@ -1,0 +1,74 @@
+// spritel-gui: the desktop program. Starts the main window (and the hidden help window) and runs
+// until the main window is closed.
+#include "core/file_io.h"
+#include "deflist/deflist.h"
+#include "ui/back2.h"
+#include "ui/check_list_box.h"
+#include "ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <string>
+
+namespace {
+
+// A DefList named on the command line opens as if chosen in the load dialog with its kind
+// recognised from its text: the current directory moves to its folder.
+void openDefListAtStart(spritel::ui::TForm1& form, const QString& argument)
+{
+    form.runHandler([&] {
+        const QFileInfo file(argument);
+        const QString path = file.absoluteFilePath();
+        const spritel::Bytes data = spritel::readFile(spritel::pathFromText(path.toStdString()));
+        const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+        QDir::setCurrent(file.absolutePath());
+        form.loadDefList(path, spritel::detectDefListKind(text));
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Spritel"));
+    QApplication::setApplicationVersion(QStringLiteral(SPRITEL_VERSION));
+    // One look on every desktop, so the fixed places of the controls fit everywhere.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Compiles lists of 256-colour BMP frames into DEF files."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("deflist"), QStringLiteral("A DefList (.h3l) to open."),
+                                 QStringLiteral("[deflist]"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Select the first entry, save a picture of the main window to <png> and quit."),
+                                        QStringLiteral("png"));
+    parser.addOption(screenshot);
+    parser.process(app);
+
+    spritel::ui::QtDialogs dialogs;
+    spritel::ui::TForm1 Form1(dialogs);
+    Form1.createHelpWindow();
+    if (!parser.positionalArguments().isEmpty())
+        openDefListAtStart(Form1, parser.positionalArguments().first());
+    Form1.show();
+
+    if (parser.isSet(screenshot)) {
+        const QString target = QFileInfo(parser.value(screenshot)).absoluteFilePath();
+        // Selected as by the user, so the preview shows the first frame.
+        if (Form1.ListBox1->count() > 0)
+            Form1.ListBox1->setCurrentRow(0);
+        QTimer::singleShot(300, &Form1, [&Form1, target] {
+            const bool saved = Form1.grab().save(target, "PNG");
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return QApplication::exec();
+}
