@@ -65,7 +65,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         applyDefList(list, project.content);
         markChecked(list, options.checked);
         refuseOutputOverInput(output, project, list);
-    } catch (const Error& e) {
+    } catch (const std::exception& e) { // Error, and what the file system or memory may throw
         return fail(console, e.what());
     }
 
@@ -97,7 +97,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         inputs.insert(inputs.end(), result.inputs.begin(), result.inputs.end());
         try {
             writeDepfile(*options.depfile, output, inputs);
-        } catch (const Error& e) {
+        } catch (const std::exception& e) {
             return fail(console, e.what());
         }
     }

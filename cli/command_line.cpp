@@ -64,18 +64,22 @@ CLI::Option* addSwitch(CLI::App& command, const std::string& name, bool& value, 
 CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
 {
     auto* build = app.add_subcommand("build", "Build the DEF file that a DefList project (.h3l) describes");
-    build->add_option("project", c.project, "The DefList file")->required();
+    build->add_option("project", c.project, "The DefList file")->required()->type_name("FILE");
     build->add_option("--list-kind", c.listKind,
                       "plain: frame lines only; settings: a 15-line settings block first (default: detected)")
-        ->check(CLI::IsMember({"plain", "settings"}));
+        ->check(CLI::IsMember({"plain", "settings"}))
+        ->type_name("KIND");
     build->add_option("-o,--output", c.output,
                       "The DEF file to write (default: the project's DEF path taken from the project's folder, "
-                      "or for a project without settings its own name with .def)");
+                      "or for a project without settings its own name with .def)")
+        ->type_name("FILE");
     build->add_option("--check", c.checked,
                       "List positions that carry a check mark, 1-based with separators counted, e.g. 2,3,7-9")
         ->delimiter(',')
-        ->check(readerCheck(parsePositionRange, "POSITIONS"));
-    build->add_option("--depfile", c.depfile, "Also write a make-style dependency file listing the DEF's inputs");
+        ->check(readerCheck(parsePositionRange, ""))
+        ->type_name("LIST");
+    build->add_option("--depfile", c.depfile, "Also write a make-style dependency file listing the DEF's inputs")
+        ->type_name("FILE");
     build->add_flag("-y,--yes", c.yes, "Build even after palette warnings (without it they stop the build)");
     build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
 
@@ -83,28 +87,35 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
                       "0 row-segment frames (buttons, backgrounds, creatures), 1 raw (roads, shadows), "
                       "2 block-segment (map objects), 3 raw 32 x 32 tiles (terrain)")
         ->check(CLI::Range(0, kFrameTypeCount - 1))
+        ->type_name("N")
         ->group(kSettingsGroup);
     build->add_option("--def-type", c.defType, "DEF type N, written as type code 0x49 - N; 0 to 9")
         ->check(CLI::Range(0, kDefTypeCount - 1))
+        ->type_name("N")
         ->group(kSettingsGroup);
     build->add_option("--creature-type", c.creatureType,
                       "Group numbering: -1 none, 0 to 13 a kind of creature, 14 the project's own numbers")
         ->check(CLI::Range(kCreatureTypeMin, kCreatureTypeMax))
+        ->type_name("N")
         ->group(kSettingsGroup);
     addSwitch(*build, "shadow", c.shadow, "Generate shadows");
     addSwitch(*build, "border", c.border, "Light border around the frames marked with --check");
     auto* size = build->add_option("--size", c.size, "Cut or extend every frame to a fixed canvas")
-                     ->check(readerCheck(parseCanvasSize, "WxH"))
+                     ->check(readerCheck(parseCanvasSize, ""))
+                     ->type_name("WxH")
                      ->group(kSettingsGroup);
     build->add_flag("--no-size", c.noSize, "Keep each frame's own size")->excludes(size)->group(kSettingsGroup);
     build->add_option("--name-mask", c.nameMask, "Frame names from this text and two characters of the file name")
+        ->type_name("TEXT")
         ->group(kSettingsGroup);
     addSwitch(*build, "palette-check", c.paletteCheck, "Warn about frames with another palette than the first");
     build->add_option("--offset-x", c.offsetX, "Manual X offset, or \"auto\"")
-        ->check(readerCheck(parseOffset, "N"))
+        ->check(readerCheck(parseOffset, ""))
+        ->type_name("N|auto")
         ->group(kSettingsGroup);
     build->add_option("--offset-y", c.offsetY, "Manual Y offset, or \"auto\"")
-        ->check(readerCheck(parseOffset, "N"))
+        ->check(readerCheck(parseOffset, ""))
+        ->type_name("N|auto")
         ->group(kSettingsGroup);
     return build;
 }
@@ -156,7 +167,7 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     app.set_version_flag("--version", std::string("spritel ") + SPRITEL_VERSION);
     app.require_subcommand(1);
     app.footer("Exit codes: 0 success, 1 an error (the output is left as it was), 2 a usage error.\n"
-               "Run 'spritel COMMAND --help' for the options of a command.");
+               "Run 'spritel COMMAND --help' for the options of a command.\n");
 
     BuildCommandLine buildLine;
     CLI::App* build = addBuildCommand(app, buildLine);
@@ -164,7 +175,7 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     auto* inspect = app.add_subcommand("inspect", "Check a DEF file and show its groups and frames");
     std::string inspectFile;
     bool json = false;
-    inspect->add_option("file", inspectFile, "The DEF file")->required();
+    inspect->add_option("file", inspectFile, "The DEF file")->required()->type_name("FILE");
     inspect->add_flag("--json", json, "Print JSON instead of text");
 
     const std::string first = argc > 1 ? argv[1] : "";

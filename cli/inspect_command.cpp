@@ -18,8 +18,10 @@ int runInspectCommand(const std::filesystem::path& file, bool json, Console& con
         return kExitSuccess;
     } catch (const DecodeError& e) {
         console.err << "spritel: error: " << name << ": byte offset " << e.offset() << ": " << e.what() << '\n';
-    } catch (const Error& e) {
+    } catch (const Error& e) { // names the file already
         console.err << "spritel: error: " << e.what() << '\n';
+    } catch (const std::exception& e) {
+        console.err << "spritel: error: " << name << ": " << e.what() << '\n';
     }
     return kExitError;
 }
