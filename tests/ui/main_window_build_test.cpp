@@ -1,0 +1,5 @@
+// placeholder
+#include <QtTest>
+class T : public QObject { Q_OBJECT };
+QTEST_MAIN(T)
+#include "main_window_build_test.moc"

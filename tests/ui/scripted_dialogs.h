@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+namespace spritel::ui::test {
+
+// The window's dialogs answered from a script, with a record of everything shown. A file dialog
+// or question that comes without a scripted answer is cancelled and noted in `unanswered`.
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Message, Question, Error };
+    struct Shown {
+        Kind kind;
+        QString text;
+        QString caption;
+    };
+
+    // The next file dialog is confirmed with these files and filter entry, or cancelled.
+    void confirmFiles(const QStringList& files, int filterIndex = 1);
+    void cancelFiles();
+    // The next question is answered OK (true) or Cancel.
+    void answerQuestion(bool ok);
+
+    QList<Shown> shown;             // message boxes, questions and error boxes, in order
+    QList<FileDialog> fileDialogs;  // each file dialog as it was opened
+    QStringList unanswered;         // what came without a scripted answer
+
+    qsizetype count(Kind kind) const;
+    QList<Shown> all(Kind kind) const;
+
+    std::optional<FileDialogAnswer> runFileDialog(const FileDialog& dialog) override;
+    void message(const QString& text, const QString& caption) override;
+    bool question(const QString& text, const QString& caption) override;
+    void error(const QString& text) override;
+
+private:
+    struct FileAnswer {
+        bool confirmed = false;
+        FileDialogAnswer answer;
+    };
+    std::deque<FileAnswer> fileAnswers_;
+    std::deque<bool> questionAnswers_;
+};
+
+} // namespace spritel::ui::test
