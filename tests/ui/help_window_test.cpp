@@ -1,6 +1,6 @@
 // The help window: its own text, a "help.txt" from the start directory replacing it (in UTF-8 or
 // the Windows code page of Polish files), and when that file is read.
-#include "tests/ui/answering_dialogs.h"
+#include "tests/ui/scripted_dialogs.h"
 #include "ui/Unit3.h"
 #include "ui/back2.h"
 #include "ui/help_text.h"
@@ -20,8 +20,8 @@
 using namespace Qt::Literals::StringLiterals;
 using spritel::ui::TForm1;
 using spritel::ui::TForm3;
-using Dialogs = spritel::ui::test::AnsweringDialogs;
-using Kind = Dialogs::Shown::Kind;
+using Dialogs = spritel::ui::test::ScriptedDialogs;
+using Kind = Dialogs::Kind;
 
 namespace {
 

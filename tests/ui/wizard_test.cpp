@@ -1,10 +1,10 @@
 // The creature wizard as the user meets it: what opening it does to the main window, moving
 // between steps, the size boxes, finishing, and a build of what it assembled.
-#include "core/bitmap.h"
 #include "core/def_reader.h"
 #include "core/file_io.h"
 #include "core/frame_list.h"
-#include "tests/ui/answering_dialogs.h"
+#include "tests/ui/scripted_dialogs.h"
+#include "tests/ui/window_test_support.h"
 #include "ui/back2.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
@@ -25,30 +25,26 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 using spritel::ui::TForm1;
 using spritel::ui::TForm2;
-using Dialogs = spritel::ui::test::AnsweringDialogs;
-using Kind = Dialogs::Shown::Kind;
+using Dialogs = spritel::ui::test::ScriptedDialogs;
+using Kind = Dialogs::Kind;
+using spritel::ui::test::entryTexts;
+using spritel::ui::test::kSeparator;
+using spritel::ui::test::rowMarks;
+using spritel::ui::test::rowTexts;
 using StepPaths = std::map<int, QStringList>;
 
 Q_DECLARE_METATYPE(StepPaths)
 
 namespace {
 
-const QString kSeparator = QString::fromStdString(spritel::kSeparatorText);
 const QString kGreeting = u"Dodaj pliki bmp dla różnych typów akcji więcej informacji w podpowiedziach  "_s;
 const QString kLeaveQuestion = u"Czy chcesz opuścić Kreator Stworzeń? "_s;
 const QString kFinished = u"Dobra teraz wybierz nazwę Def'a i wciśnij przycisk \"Stwórz plik Def\", Powodzenia!"_s;
-
-QStringList mainTexts(const TForm1& form)
-{
-    QStringList texts;
-    for (const auto& entry : form.frameList().entries())
-        texts.append(QString::fromStdString(entry.text));
-    return texts;
-}
 
 QList<bool> mainMarks(const TForm1& form)
 {
@@ -134,17 +130,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(pictures_.isValid());
-        const auto write = [&](const char* name, int width, int height) {
-            spritel::Bitmap bitmap(width, height, 0);
-            for (int y = 1; y + 1 < height; ++y)
-                for (int x = 1; x + 1 < width; ++x)
-                    bitmap.at(x, y) = 9;
-            spritel::writeBitmap(spritel::pathFromText(picture(QLatin1String(name)).toStdString()), bitmap);
-        };
-        write("a.bmp", 7, 5);
-        write("b.bmp", 3, 9);
-        write("c.bmp", 12, 10);
-        write("d.bmp", 6, 6);
+        for (const auto& [name, width, height] : {std::tuple{"a.bmp", 7, 5}, {"b.bmp", 3, 9}, {"c.bmp", 12, 10},
+                                                  {"d.bmp", 6, 6}})
+            spritel::ui::test::writeBmp(pictures_.path(), QLatin1String(name), width, height);
         startDir_ = QDir::currentPath();
     }
 
@@ -193,7 +181,8 @@ private slots:
     {
         QFETCH(bool, byCloseBox);
         fillMainList(*form_);
-        dialogs_->questionAnswers = {true, true}; // clear the list; leave the wizard
+        dialogs_->answerQuestion(true); // clear the list
+        dialogs_->answerQuestion(true); // leave the wizard
         runFromMainWindow([&](TForm2& wizard) {
             QVERIFY(wizard.isVisible());
             if (byCloseBox)
@@ -220,7 +209,7 @@ private slots:
         wizard.show();
         add(wizard, {picture(u"a.bmp"_s)});
         wizard.Button1Click();
-        dialogs_->questionAnswers = {false};
+        dialogs_->answerQuestion(false);
 
         wizard.Button6->click();
 
@@ -331,11 +320,10 @@ private slots:
 
         QVERIFY(!wizard.isVisible());
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
-        QCOMPARE(mainTexts(*form_), entries);
+        QCOMPARE(entryTexts(*form_), entries);
         QCOMPARE(mainMarks(*form_), marks);
-        QCOMPARE(qsizetype(form_->ListBox1->count()), entries.size());
-        for (int row = 0; row < form_->ListBox1->count(); ++row)
-            QCOMPARE(form_->ListBox1->item(row)->checkState() == Qt::Checked, marks[row]);
+        QCOMPARE(rowTexts(*form_), entries);
+        QCOMPARE(rowMarks(*form_), marks);
         const auto& numbers = form_->frameList().groupNumbers();
         for (std::size_t k = 0; k < spritel::kGroupTableSize; ++k)
             QCOMPARE(int(numbers[k]), k < std::size_t(table.size()) ? table[qsizetype(k)] : int(100 + k));
