@@ -1,5 +1,230 @@
-// placeholder
+// The build button: the DEF file equals the core's build of the same project, progress and the
+// group count, the list's final separator, palette warnings, silent stops, and failures that
+// show one error box and keep the earlier DEF file.
+#include "core/def_build.h"
+#include "core/file_io.h"
+#include "tests/ui/scripted_dialogs.h"
+#include "tests/ui/window_test_support.h"
+#include "ui/check_list_box.h"
+#include "ui/combo_box.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace spritel::ui;
+using namespace spritel::ui::test;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+void fill(TForm1& form, const QStringList& entries)
+{
+    for (const QString& entry : entries)
+        form.frameList().append(entry == u"-"_s ? spritel::kSeparatorText : entry.toStdString());
+    form.refreshListBox();
+    form.SeparatorRefresh();
+}
+
+} // namespace
+
+class MainWindowBuildTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    QString first_;
+    QString otherPalette_;
+    QString notes_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder_.isValid());
+        first_ = writeBmp(folder_.path(), u"a1.bmp"_s, 20, 16);
+        writeBmp(folder_.path(), u"a2.bmp"_s, 24, 16);
+        otherPalette_ = writeBmp(folder_.path(), u"far.bmp"_s, 20, 16, 100);
+        notes_ = folder_.filePath(u"notes.bmp"_s);
+        writeAll(notes_, "not a bitmap");
+    }
+
+    // Each test starts in the frames' folder, without a DEF file there.
+    void init()
+    {
+        QDir::setCurrent(folder_.path());
+        QFile::remove(u"Temp.def"_s);
+    }
+
+    void buildEqualsTheCoreBuild()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        // A relative entry and the relative "Temp.def" are taken from the current directory.
+        fill(form, {first_, u"-"_s, u"a2.bmp"_s, first_});
+        form.frameList().setGroupNumber(0, 1);
+        form.frameList().setGroupNumber(1, 4);
+        choose(form.ComboBox1, 7);
+        choose(form.ComboBox3, 14);
+        QTest::mouseClick(form.CB2, Qt::LeftButton);
+        QTest::mouseClick(form.CB5, Qt::LeftButton);
+        form.Edit5->setText(u"3"_s);
+        form.Edit4->setText(u"ab"_s);
+        QList<int> gauge;
+        connect(form.Gauge1, &QProgressBar::valueChanged, this, [&gauge](int value) { gauge.append(value); });
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 0);
+
+        spritel::FrameList expectedList;
+        for (const QString& entry : {first_, kSeparator, u"a2.bmp"_s, first_})
+            expectedList.append(entry.toStdString());
+        expectedList.setGroupNumber(0, 1);
+        expectedList.setGroupNumber(1, 4);
+        spritel::BuildSettings settings;
+        settings.frameType = 0;
+        settings.defType = 7;
+        settings.creatureType = 14;
+        settings.shadow = true;
+        settings.nameMask = "ab";
+        settings.offsetXOn = true;
+        settings.offsetX = "3";
+        const QString expectedPath = folder_.filePath(u"expected.def"_s);
+        spritel::BuildReporter quiet;
+        spritel::buildDef(expectedList, settings,
+                          {spritel::pathFromText(expectedPath.toStdString()), spritel::pathFromText(folder_.path().toStdString())},
+                          quiet);
+        const QByteArray built = readAll(folder_.filePath(u"Temp.def"_s));
+        QVERIFY(!built.isEmpty());
+        QCOMPARE(built, readAll(expectedPath));
+
+        QCOMPARE(rowTexts(form), (QStringList{first_, kSeparator, u"a2.bmp"_s, first_, kSeparator}));
+        QCOMPARE(form.Label8->text(), u"2"_s);
+        QVERIFY(gauge.size() > 8);
+        QCOMPARE(gauge.mid(0, 5), (QList<int>{1, 5, 10, 12, 15}));
+        QCOMPARE(gauge.last(), 0);
+        QCOMPARE(*std::max_element(gauge.begin(), gauge.end()), 100);
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton); // a second build: still one final separator
+        QCOMPARE(form.frameList().size(), 5u);
+        QCOMPARE(readAll(folder_.filePath(u"Temp.def"_s)), built);
+    }
+
+    void failingBuildKeepsTheEarlierDef_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a frame that is not a bitmap") << u"notes.bmp"_s << u"0"_s << u"notes.bmp"_s;
+        QTest::newRow("a canvas width that is not a number") << u"a2.bmp"_s << u"4x"_s << u"4x"_s;
+    }
+
+    void failingBuildKeepsTheEarlierDef()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, width);
+        QFETCH(QString, named);
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        QTemporaryDir output;
+        const QString def = output.filePath(u"out.def"_s);
+        writeAll(def, "earlier");
+        form.Edit3->setText(def);
+        fill(form, {first_, entry, u"-"_s});
+        if (width != u"0"_s) {
+            QTest::mouseClick(form.CB4, Qt::LeftButton);
+            form.Edit1->setText(width);
+            form.Edit2->setText(u"16"_s);
+        }
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, Kind::Error);
+        QVERIFY2(dialogs.shown.first().text.contains(named), qPrintable(dialogs.shown.first().text));
+        QCOMPARE(readAll(def), QByteArray("earlier"));
+        QCOMPARE(QDir(output.path()).entryList(QDir::Files), QStringList{u"out.def"_s});
+
+        // The window stays usable: mend the project and build again.
+        form.frameList().select(1);
+        form.refreshListBox();
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        if (form.CB4->isChecked())
+            QTest::mouseClick(form.CB4, Qt::LeftButton);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.count(Kind::Error), 1);
+        QVERIFY(readAll(def) != QByteArray("earlier"));
+    }
+
+    void emptyListAsksForFiles()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, Kind::Message);
+        QCOMPARE(dialogs.shown.first().text, u"Please enter files for compile"_s);
+        QCOMPARE(dialogs.shown.first().caption, u"!Atantion"_s);
+        QVERIFY(!QFileInfo::exists(u"Temp.def"_s));
+    }
+
+    void paletteWarningsAskWhetherToGoOn_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+
+    void paletteWarningsAskWhetherToGoOn()
+    {
+        QFETCH(bool, ok);
+        const CurrentDirectoryGuard guard;
+        QTemporaryDir output;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        const QString def = output.filePath(u"checked.def"_s);
+        form.Edit3->setText(def);
+        fill(form, {first_, otherPalette_, u"-"_s, otherPalette_, u"-"_s});
+        QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+        dialogs.answerQuestion(ok);
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        const QList<ScriptedDialogs::Shown> warnings = dialogs.all(Kind::Message);
+        QCOMPARE(warnings.size(), 2);
+        QCOMPARE(warnings[0].text, u"Wrong palette in 2 Frame"_s);
+        QCOMPARE(warnings[1].text, u"Wrong palette in 4 Frame"_s);
+        QCOMPARE(warnings[0].caption, u"Atantion!"_s);
+        QCOMPARE(dialogs.shown.last().kind, Kind::Question);
+        QCOMPARE(dialogs.shown.last().text, u"Do you wnat continue?"_s);
+        QCOMPARE(dialogs.shown.last().caption, u"!Atantion"_s);
+        QCOMPARE(QFileInfo::exists(def), ok);
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+    }
+
+    // Typed text leaves no frame type chosen: the build stops without a word and changes nothing.
+    void noChosenTypeStopsSilently()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        fill(form, {first_});
+        QTest::keyClicks(form.ComboBox2->lineEdit(), u"?"_s);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 0);
+        QCOMPARE(form.frameList().size(), 1u);
+        QCOMPARE(form.Gauge1->value(), 0);
+        QVERIFY(!QFileInfo::exists(u"Temp.def"_s));
+    }
+};
+
+QTEST_MAIN(MainWindowBuildTest)
 #include "main_window_build_test.moc"

@@ -1,5 +1,277 @@
-// placeholder
+// DefList files from the main window: how a load sets the controls (combo boxes by code, check
+// boxes with their handlers, the DEF path and the size boxes), all-or-nothing loading, a
+// cancelled load, saving and loading back.
+#include "tests/ui/scripted_dialogs.h"
+#include "tests/ui/window_test_support.h"
+#include "ui/check_list_box.h"
+#include "ui/combo_box.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using namespace Qt::Literals::StringLiterals;
+using namespace spritel::ui;
+using namespace spritel::ui::test;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+QByteArray crlfLines(const QStringList& lines)
+{
+    return (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
+}
+
+// A settings block followed by three frames in two groups (numbers 3 and 12), frames named
+// relative to the DefList's folder.
+QStringList projectLines(const QString& fixedSize)
+{
+    return {u"0"_s,     u"7"_s,    u"other.def"_s, u"TRUE"_s, u"FALSE"_s, fixedSize,  u"450"_s,
+            u"400"_s,   u"ab"_s,   u"12"_s,        u"TRUE"_s, u"TRUE"_s,  u"FALSE"_s, u"5"_s,
+            u"Auto"_s,  u"walk1.bmp"_s, u"walk2.bmp  3+"_s, u"stand.bmp  12+"_s};
+}
+
+} // namespace
+
+class MainWindowDefListTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+    QString writeDefList(const QString& name, const QStringList& lines)
+    {
+        const QString path = folder_.filePath(name);
+        writeAll(path, crlfLines(lines));
+        return path;
+    }
+
+    static void load(TForm1& form, ScriptedDialogs& dialogs, const QString& path, int filterIndex)
+    {
+        dialogs.confirmFiles({path}, filterIndex);
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder_.isValid());
+        writeBmp(folder_.path(), u"walk1.bmp"_s, 30, 40);
+        writeBmp(folder_.path(), u"walk2.bmp"_s, 30, 40);
+        writeBmp(folder_.path(), u"stand.bmp"_s, 25, 40);
+    }
+
+    void loadSetsTheControlsByTheLoadRules()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        const QString path = writeDefList(u"project.h3l"_s, projectLines(u"FALSE"_s));
+        load(form, dialogs, path, 2);
+
+        QCOMPARE(dialogs.shown.size(), 0);
+        QCOMPARE(dialogs.fileDialogs.first().name, u"OpenDialog2"_s);
+        QCOMPARE(QDir::currentPath(), QFileInfo(path).absolutePath());
+
+        // Combo boxes chosen by code: the frame type does not overwrite the DEF type, and the
+        // creature type keeps its (disabled) state.
+        QCOMPARE(form.ComboBox2->currentIndex(), 0);
+        QCOMPARE(form.ComboBox1->currentIndex(), 7);
+        QCOMPARE(form.ComboBox3->currentIndex(), 12);
+        QVERIFY(!form.ComboBox3->isEnabled());
+        // Check boxes with their handlers: CB5's box is on, with the loaded number.
+        QVERIFY(form.CB2->isChecked() && !form.CB3->isChecked() && form.CheckBox2->isChecked());
+        QVERIFY(form.CB5->isChecked() && !form.CB6->isChecked());
+        QVERIFY(form.Edit5->isEnabled() && !form.Edit5->isReadOnly());
+        QCOMPARE(form.Edit5->text(), u"5"_s);
+        QVERIFY(!form.Edit6->isEnabled());
+        QCOMPARE(form.Edit6->text(), u"Auto"_s);
+        QCOMPARE(form.Edit4->text(), u"ab"_s);
+        // The DEF path always goes back to Temp.def; without a fixed size the size boxes show
+        // the first frame's size.
+        QCOMPARE(form.Edit3->text(), u"Temp.def"_s);
+        QVERIFY(!form.CB4->isChecked() && !form.Edit1->isEnabled());
+        QCOMPARE(form.Edit1->text(), u"30"_s);
+        QCOMPARE(form.Edit2->text(), u"40"_s);
+
+        QCOMPARE(rowTexts(form), (QStringList{u"walk1.bmp"_s, u"walk2.bmp"_s, kSeparator, u"stand.bmp"_s, kSeparator}));
+        QCOMPARE(rowMarks(form), QList<bool>(5, false));
+        QCOMPARE(form.ListBox1->selectedRow(), -1);
+        QCOMPARE(form.Label8->text(), u"2"_s);
+        QCOMPARE(form.Label7->text(), u"0"_s);
+        QCOMPARE(form.frameList().groupNumbers()[0], 3);
+        QCOMPARE(form.frameList().groupNumbers()[1], 12);
+    }
+
+    void fixedSizeFromTheFileStays()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        load(form, dialogs, writeDefList(u"fixed.h3l"_s, projectLines(u"TRUE"_s)), 2);
+        QVERIFY(form.CB4->isChecked());
+        QVERIFY(form.Edit1->isEnabled() && form.Edit2->isEnabled()); // CB4Click ran
+        QCOMPARE(form.Edit1->text(), u"450"_s);
+        QCOMPARE(form.Edit2->text(), u"400"_s);
+    }
+
+    // The first file type reads every line as a frame line; the first "frame" is then no file:
+    // one error box, and the list stays loaded.
+    void firstTypeReadsSettingsLinesAsFrames()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.Edit3->setText(u"mine.def"_s);
+        load(form, dialogs, writeDefList(u"plain.h3l"_s, projectLines(u"FALSE"_s)), 1);
+
+        QCOMPARE(dialogs.count(Kind::Error), 1);
+        QCOMPARE(form.frameList().size(), 20u); // 15 settings lines, 3 frames, 2 separators
+        QCOMPARE(entryTexts(form).mid(0, 3), (QStringList{u"0"_s, u"7"_s, u"other.def"_s}));
+        QCOMPARE(form.ListBox1->count(), 20);
+        QCOMPARE(form.Label8->text(), u"2"_s);
+        QCOMPARE(form.Edit3->text(), u"Temp.def"_s);
+        QCOMPARE(form.ComboBox1->currentIndex(), 2); // no settings applied
+        QVERIFY(!form.CB5->isChecked());
+        QCOMPARE(form.Edit1->text(), u"0"_s);
+    }
+
+    void faultyFileChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("line");
+        QStringList badNumber = projectLines(u"FALSE"_s);
+        badNumber[1] = u"seven"_s;
+        QTest::newRow("DEF type not a number") << badNumber << 2 << u"line 2"_s;
+        QTest::newRow("group marker without a number")
+            << QStringList{u"walk1.bmp"_s, u"walk2.bmp"_s, u"stand.bmx  x+"_s} << 1 << u"line 3"_s;
+    }
+
+    void faultyFileChangesNothing()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, filterIndex);
+        QFETCH(QString, line);
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.frameList().append("mine.bmp");
+        form.frameList().appendSeparator();
+        form.frameList().setGroupNumber(0, 5);
+        form.refreshListBox();
+        form.SeparatorRefresh();
+        form.Edit3->setText(u"mine.def"_s);
+        form.Edit1->setText(u"11"_s);
+
+        load(form, dialogs, writeDefList(u"faulty.h3l"_s, lines), filterIndex);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, Kind::Error);
+        QVERIFY2(dialogs.shown.first().text.contains(u"faulty.h3l"_s), qPrintable(dialogs.shown.first().text));
+        QVERIFY2(dialogs.shown.first().text.contains(line), qPrintable(dialogs.shown.first().text));
+
+        QCOMPARE(rowTexts(form), (QStringList{u"mine.bmp"_s, kSeparator}));
+        QCOMPARE(form.frameList().groupNumbers()[0], 5);
+        QCOMPARE(form.Edit3->text(), u"mine.def"_s);
+        QCOMPARE(form.Edit1->text(), u"11"_s);
+        QCOMPARE(form.ComboBox1->currentIndex(), 2);
+        QCOMPARE(form.Label8->text(), u"1"_s);
+    }
+
+    void cancelledLoadResetsTheDefPathAndTheSize()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.frameList().append(folder_.filePath(u"stand.bmp"_s).toStdString());
+        form.refreshListBox();
+        form.Edit3->setText(u"mine.def"_s);
+
+        dialogs.cancelFiles();
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        QCOMPARE(form.Edit3->text(), u"Temp.def"_s);
+        QCOMPARE(form.Edit1->text(), u"25"_s);
+        QCOMPARE(form.frameList().size(), 1u);
+
+        // With a fixed size the size boxes keep what they hold.
+        QTest::mouseClick(form.CB4, Qt::LeftButton);
+        form.Edit1->setText(u"450"_s);
+        dialogs.cancelFiles();
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        QCOMPARE(form.Edit1->text(), u"450"_s);
+        QCOMPARE(dialogs.shown.size(), 0);
+    }
+
+    void saveWritesTheProjectBesideTheChosenName()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton); // an empty list: no dialog at all
+        QCOMPARE(dialogs.fileDialogs.size(), 0);
+
+        for (const char* entry : {"C:\\art\\walk1.bmp", "C:\\art\\walk2.BMP"})
+            form.frameList().append(entry);
+        form.frameList().appendSeparator();
+        form.frameList().append("C:\\art\\stand1.bmp");
+        form.frameList().appendSeparator();
+        form.frameList().setGroupNumber(1, 1);
+        form.refreshListBox();
+        choose(form.ComboBox1, 7);
+        QTest::mouseClick(form.CB4, Qt::LeftButton);
+        form.Edit1->setText(u"450"_s);
+        form.Edit2->setText(u"400"_s);
+
+        QTemporaryDir target;
+        dialogs.confirmFiles({target.filePath(u"proj"_s)});
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+
+        QCOMPARE(dialogs.shown.size(), 0);
+        const FileDialog& shown = dialogs.fileDialogs.first();
+        QCOMPARE(shown.name, u"SaveDialog2"_s);
+        QCOMPARE(shown.fileName, u"Temp.h3l"_s);
+        QVERIFY(!shown.keepCurrentDir && shown.createPrompt);
+        QCOMPARE(QDir::currentPath(), QDir(target.path()).absolutePath());
+        const QStringList expected = {
+            u"0"_s,    u"7"_s,     u"Temp.def"_s, u"FALSE"_s, u"FALSE"_s, u"TRUE"_s, u"450"_s,
+            u"400"_s,  QString(),  u"0"_s,        u"FALSE"_s, u"FALSE"_s, u"FALSE"_s, u"Auto"_s,
+            u"Auto"_s, u"C:\\art\\walk1.bmp"_s,   u"C:\\art\\walk2.bmp  0+"_s, u"C:\\art\\stand1.bmp  1+"_s};
+        QCOMPARE(readAll(target.filePath(u"proj.H3L"_s)), crlfLines(expected));
+        QVERIFY(!QFileInfo::exists(target.filePath(u"proj"_s)));
+    }
+
+    void savedProjectLoadsBack()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        load(form, dialogs, writeDefList(u"source.h3l"_s, projectLines(u"TRUE"_s)), 2);
+        form.Edit3->setText(u"kept.def"_s);
+        const auto entries = entryTexts(form);
+        const auto settings = form.settingsFromControls();
+
+        dialogs.confirmFiles({folder_.filePath(u"copy"_s)});
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        dialogs.answerQuestion(true);
+        QTest::mouseClick(form.Button6, Qt::LeftButton);
+        QVERIFY(form.frameList().empty());
+
+        TForm1 other(dialogs);
+        load(other, dialogs, folder_.filePath(u"copy.H3L"_s), 2);
+        QCOMPARE(entryTexts(other), entries);
+        QCOMPARE(other.frameList().groupNumbers()[1], 12);
+        auto loaded = other.settingsFromControls();
+        QCOMPARE(loaded.defPath, std::string("Temp.def")); // a load always resets the DEF path
+        loaded.defPath = settings.defPath;
+        QVERIFY(loaded == settings);
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+        QVERIFY(dialogs.unanswered.isEmpty());
+    }
+};
+
+QTEST_MAIN(MainWindowDefListTest)
 #include "main_window_deflist_test.moc"
