@@ -139,8 +139,9 @@ public:
     BuildSettings settingsFromControls() const;
     void applySettings(const BuildSettings& settings);
 
-    // Loads a DefList file (the work of Button4Click after its dialog); throws Error, and then
-    // nothing has changed.
+    // Loads a DefList file (the work of Button4Click after its dialog). A file with an error
+    // throws Error before anything changes; a first frame whose size cannot be read throws
+    // after the project is loaded.
     void loadDefList(const QString& path, DefListKind kind);
 
     // The current directory when the window was created.
