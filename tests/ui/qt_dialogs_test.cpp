@@ -1,0 +1,167 @@
+// The dialogs on screen: message boxes without an icon and with the given caption and buttons,
+// and the file dialog's filters, remembered filter, multi-selection and create prompt.
+#include "tests/ui/window_test_support.h"
+#include "ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace spritel::ui;
+
+namespace {
+
+// Runs `act` on each modal window that opens while `run` runs, in turn.
+void whileModal(const QList<std::function<void(QWidget*)>>& acts, const std::function<void()>& run)
+{
+    auto remaining = std::make_shared<QList<std::function<void(QWidget*)>>>(acts);
+    auto* poll = new QTimer;
+    QWidget* handled = nullptr;
+    QObject::connect(poll, &QTimer::timeout, [poll, remaining, &handled] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled || remaining->isEmpty())
+            return;
+        handled = modal;
+        const auto act = remaining->takeFirst();
+        act(modal);
+    });
+    poll->start(10);
+    run();
+    delete poll;
+}
+
+void press(QWidget* modal, QMessageBox::StandardButton which)
+{
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    QVERIFY(box);
+    box->button(which)->click();
+}
+
+} // namespace
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageHasNoIconAndOneOkButton()
+    {
+        QtDialogs dialogs;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QString caption;
+        QMessageBox::StandardButtons buttons;
+        whileModal({[&](QWidget* modal) {
+                       auto* box = qobject_cast<QMessageBox*>(modal);
+                       icon = box->icon();
+                       caption = box->windowTitle();
+                       buttons = box->standardButtons();
+                       box->button(QMessageBox::Ok)->click();
+                   }},
+                   [&] { dialogs.message(u"Wrong palette in 3 Frame"_s, u"Atantion!"_s); });
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(caption, u"Atantion!"_s);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void questionIsTrueOnlyForOk_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("OK") << int(QMessageBox::Ok) << true;
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false;
+    }
+
+    void questionIsTrueOnlyForOk()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, expected);
+        QtDialogs dialogs;
+        bool answer = !expected;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        whileModal({[&](QWidget* modal) {
+                       icon = qobject_cast<QMessageBox*>(modal)->icon();
+                       press(modal, QMessageBox::StandardButton(button));
+                   }},
+                   [&] { answer = dialogs.question(u"Do you wnat continue?"_s, u"!Atantion"_s); });
+        QCOMPARE(answer, expected);
+        QCOMPARE(icon, QMessageBox::NoIcon);
+    }
+
+    void openDialogOffersItsFiltersAndSeveralFiles()
+    {
+        QTemporaryDir folder;
+        const QString a = spritel::ui::test::writeBmp(folder.path(), u"a.BMP"_s, 4, 4);
+        spritel::ui::test::writeBmp(folder.path(), u"b.bmp"_s, 4, 4);
+        FileDialog dialog;
+        dialog.name = u"OpenDialog1"_s;
+        dialog.fileName = folder.filePath(u"x.bmp"_s); // a remembered file: its folder opens
+        dialog.filter = u"Pliki map bitowych (*.bmp)|*.BMP|BMP jak PCX|*.PCX|Wszystkie pliki (*.*)|*.*"_s;
+        dialog.filterIndex = 3;
+        dialog.multiSelect = true;
+
+        QStringList filters;
+        QString selectedFilter;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        whileModal({[&](QWidget* modal) {
+                       auto* box = qobject_cast<QFileDialog*>(modal);
+                       filters = box->nameFilters();
+                       selectedFilter = box->selectedNameFilter();
+                       mode = box->fileMode();
+                       box->selectNameFilter(filters[0]);
+                       box->selectFile(u"\"a.BMP\" \"b.bmp\""_s);
+                       static_cast<QDialog*>(box)->accept(); // QFileDialog::accept, through the public slot
+                   }},
+                   [&] {
+                       const auto answer = QtDialogs().runFileDialog(dialog);
+                       QVERIFY(answer);
+                       QCOMPARE(answer->files.size(), 2);
+                       QCOMPARE(answer->files.first(), a);
+                       QCOMPARE(answer->filterIndex, 1);
+                   });
+        QCOMPARE(filters, (QStringList{u"Pliki map bitowych (*.bmp)"_s, u"BMP jak PCX (*.PCX)"_s,
+                                       u"Wszystkie pliki (*.*)"_s}));
+        QCOMPARE(selectedFilter, filters[2]);
+        QCOMPARE(mode, QFileDialog::ExistingFiles);
+    }
+
+    // A new file name is taken only after the user agrees to create it; No goes back to the
+    // dialog, where Cancel then gives nothing.
+    void saveDialogAsksBeforeANewFile()
+    {
+        QTemporaryDir folder;
+        FileDialog dialog;
+        dialog.name = u"SaveDialog1"_s;
+        dialog.mode = FileDialog::Mode::Save;
+        dialog.fileName = folder.filePath(u"Temp.def"_s);
+        dialog.filter = u"Pliki DeF (*.DeF)|*.Def"_s;
+        dialog.createPrompt = true;
+
+        const auto chooseNew = [&](QWidget* modal) {
+            auto* box = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->acceptMode(), QFileDialog::AcceptSave);
+            box->selectFile(folder.filePath(u"new.def"_s));
+            static_cast<QDialog*>(box)->accept(); // QFileDialog::accept, through the public slot
+        };
+        std::optional<FileDialogAnswer> answer;
+        whileModal({chooseNew, [](QWidget* modal) { press(modal, QMessageBox::No); },
+                    [](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); }},
+                   [&] { answer = QtDialogs().runFileDialog(dialog); });
+        QVERIFY(!answer);
+
+        whileModal({chooseNew, [](QWidget* modal) { press(modal, QMessageBox::Yes); }},
+                   [&] { answer = QtDialogs().runFileDialog(dialog); });
+        QVERIFY(answer);
+        QCOMPARE(answer->files, QStringList{folder.filePath(u"new.def"_s)});
+        QVERIFY(!QFile::exists(folder.filePath(u"new.def"_s))); // the dialog itself writes nothing
+    }
+};
+
+QTEST_MAIN(QtDialogsTest)
+#include "qt_dialogs_test.moc"
