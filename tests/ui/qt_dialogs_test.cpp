@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,23 +20,45 @@ using namespace spritel::ui;
 
 namespace {
 
-// Runs `act` on each modal window that opens while `run` runs, in turn.
+// Runs the acts, one for each modal window that opens while `run` runs, in turn. An act runs
+// outside the polling timer, so that windows it opens in turn are seen too.
 void whileModal(const QList<std::function<void(QWidget*)>>& acts, const std::function<void()>& run)
 {
     auto remaining = std::make_shared<QList<std::function<void(QWidget*)>>>(acts);
-    auto* poll = new QTimer;
-    QWidget* handled = nullptr;
-    QObject::connect(poll, &QTimer::timeout, [poll, remaining, &handled] {
+    QTimer poll;
+    QPointer<QWidget> handled; // a later dialog may take the address of one that has gone
+    QObject::connect(&poll, &QTimer::timeout, [remaining, &handled] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled || remaining->isEmpty())
+        if (!modal || modal == handled)
             return;
         handled = modal;
-        const auto act = remaining->takeFirst();
-        act(modal);
+        if (remaining->isEmpty()) {
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            const QString what = u"an unexpected window opened: "_s + modal->windowTitle() + u" "_s +
+                                 (box ? box->text() : QString());
+            QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+            modal->close();
+            return;
+        }
+        QTimer::singleShot(0, modal, [act = remaining->takeFirst(), modal] { act(modal); });
     });
-    poll->start(10);
+    poll.start(10);
     run();
-    delete poll;
+}
+
+// A file dialog reads its folder in the background; the user types a name after that.
+QFileDialog* settledFileDialog(QWidget* modal)
+{
+    QTest::qWait(200);
+    return qobject_cast<QFileDialog*>(modal);
+}
+
+void typeFileName(QFileDialog* box, const QString& text)
+{
+    auto* name = box->findChild<QLineEdit*>(u"fileNameEdit"_s);
+    QVERIFY(name);
+    name->selectAll();
+    QTest::keyClicks(name, text);
 }
 
 void press(QWidget* modal, QMessageBox::StandardButton which)
@@ -109,12 +133,12 @@ private slots:
         QString selectedFilter;
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
         whileModal({[&](QWidget* modal) {
-                       auto* box = qobject_cast<QFileDialog*>(modal);
+                       auto* box = settledFileDialog(modal);
                        filters = box->nameFilters();
                        selectedFilter = box->selectedNameFilter();
                        mode = box->fileMode();
                        box->selectNameFilter(filters[0]);
-                       box->selectFile(u"\"a.BMP\" \"b.bmp\""_s);
+                       typeFileName(box, u"\"a.BMP\" \"b.bmp\""_s);
                        static_cast<QDialog*>(box)->accept(); // QFileDialog::accept, through the public slot
                    }},
                    [&] {
@@ -143,10 +167,10 @@ private slots:
         dialog.createPrompt = true;
 
         const auto chooseNew = [&](QWidget* modal) {
-            auto* box = qobject_cast<QFileDialog*>(modal);
+            auto* box = settledFileDialog(modal);
             QVERIFY(box);
             QCOMPARE(box->acceptMode(), QFileDialog::AcceptSave);
-            box->selectFile(folder.filePath(u"new.def"_s));
+            typeFileName(box, folder.filePath(u"new.def"_s));
             static_cast<QDialog*>(box)->accept(); // QFileDialog::accept, through the public slot
         };
         std::optional<FileDialogAnswer> answer;
