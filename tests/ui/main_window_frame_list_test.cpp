@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -213,6 +214,25 @@ private slots:
         QCOMPARE(rowTexts(form), (QStringList{u"A"_s, u"B"_s, kSeparator, kSeparator}));
         QCOMPARE(form.Label8->text(), u"2"_s);
         QCOMPARE(form.ListBox1->selectedRow(), 0);
+    }
+
+    // Changing a long list keeps the part of it the user is looking at.
+    void longListKeepsItsScrollPosition()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.show();
+        QStringList names;
+        for (int i = 0; i < 200; ++i)
+            names.append(u"frame%1.bmp"_s.arg(i));
+        add(form, dialogs, names, 3);
+        QScrollBar* bar = form.ListBox1->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+        QTest::mouseClick(form.Button5, Qt::LeftButton);
+        QCOMPARE(bar->value(), scrolled);
     }
 
     void newListOnAnEmptyListAsksNothing()
