@@ -3,6 +3,7 @@
 
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
+#include "ui/widget_builders.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -15,66 +16,6 @@
 namespace spritel::ui {
 
 namespace {
-
-template <typename Widget>
-Widget* placed(Widget* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
-void setBold(QWidget* widget, bool italic = false)
-{
-    QFont font = widget->font();
-    font.setBold(true);
-    font.setItalic(italic);
-    widget->setFont(font);
-}
-
-void setTextColour(QWidget* widget, QColor colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-// Labels size themselves to their text.
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, bool bold = false)
-{
-    auto* widget = new QLabel(text, parent);
-    widget->setObjectName(QLatin1String(name));
-    if (bold)
-        setBold(widget);
-    widget->move(left, top);
-    widget->adjustSize();
-    return widget;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
-{
-    return placed(new QLineEdit(text, parent), name, left, top, width, 21);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                    int height)
-{
-    return placed(new QPushButton(text, parent), name, left, top, width, height);
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                    int height)
-{
-    return placed(new QCheckBox(text, parent), name, left, top, width, height);
-}
-
-QFrame* panel(QWidget* parent, const char* name, int left, int top, int width, int height, bool sunken)
-{
-    auto* frame = placed(new QFrame(parent), name, left, top, width, height);
-    frame->setFrameStyle(QFrame::Panel | (sunken ? QFrame::Sunken : QFrame::Raised));
-    return frame;
-}
 
 const QStringList kDefTypes = {
     QStringLiteral("$49 {Bohaterowie na Mapie}"), QStringLiteral("$48 {Nieznany)"),

@@ -1,7 +1,9 @@
 #include "ui/wizard.h"
 
+#include "core/group_names.h"
 #include "ui/back2.h"
 #include "ui/combo_box.h"
+#include "ui/widget_builders.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -25,40 +27,11 @@ const QString kFinished = u"Dobra teraz wybierz nazwę Def'a i wciśnij przycisk
 constexpr std::uint16_t kLastStep = kWizardStepCount - 1;
 
 // What the assembly sets in the main window for a creature build.
-constexpr int kOwnNumbersCreatureType = 14; // ComboBox3 "Własny": group numbers from the table
-constexpr int kCreatureFrameType = 0;       // ComboBox2 "Przyciski, tła, potwory."
-constexpr int kCreatureDefType = 7;         // ComboBox1 "$42 (Potwory)"
+constexpr int kCreatureFrameType = 0; // ComboBox2 "Przyciski, tła, potwory."
+constexpr int kCreatureDefType = 7;   // ComboBox1 "$42 (Potwory)"
 
 // Steps whose frames get a check mark, so the selection border goes around them.
 bool isMarkedStep(std::size_t step) { return step == 1 || step == 2; }
-
-void setBold(QWidget* widget)
-{
-    QFont font = widget->font();
-    font.setBold(true);
-    widget->setFont(font);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                    int height)
-{
-    auto* widget = new QPushButton(text, parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, width, height);
-    widget->setAutoDefault(false);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, bool bold = false)
-{
-    auto* widget = new QLabel(text, parent);
-    widget->setObjectName(QLatin1String(name));
-    if (bold)
-        setBold(widget);
-    widget->move(left, top);
-    widget->adjustSize();
-    return widget;
-}
 
 } // namespace
 
@@ -97,10 +70,7 @@ void TForm2::createControls()
     Button2 = button(this, "Button2", u"Poprzedni krok"_s, 414, 377, 88, 26);
     Button3 = button(this, "Button3", u"Dodaj plik BMP"_s, 414, 346, 88, 25);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(u"Panel1"_s);
-    Panel1->setGeometry(0, 341, 305, 92);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1 = panel(this, "Panel1", 0, 341, 305, 92, true);
     Label2 = label(Panel1, "Label2", u"Dodaj wybrany plik bmp:"_s, 8, 7, true);
     General = label(Panel1, "General", u"_"_s, 8, 28);
     label1 = label(Panel1, "label1", u"Sugestia:"_s, 8, 48, true);
@@ -108,10 +78,11 @@ void TForm2::createControls()
 
     Button4 = button(this, "Button4", u"Usuń plik"_s, 315, 346, 88, 25);
     Button6 = button(this, "Button6", u"Opuść Kreator"_s, 325, 396, 85, 17);
+    // In a dialog, Enter must not press whichever button had the focus last.
+    for (auto* b : {Button1, Button2, Button3, Button4, Button6})
+        b->setAutoDefault(false);
     setBold(Button6);
-    QPalette red = Button6->palette();
-    red.setColor(QPalette::ButtonText, Qt::red);
-    Button6->setPalette(red);
+    setTextColour(Button6, Qt::red);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
