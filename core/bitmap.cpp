@@ -108,7 +108,12 @@ Bitmap parseBitmap(std::span<const std::uint8_t> file, const std::string& name)
 
 BitmapInfo readBitmapInfo(const std::filesystem::path& path)
 {
-    return parseBitmapInfo(readFile(path), displayPath(path));
+    // Headers and palette only: the size read and the palette check never need the pixels.
+    std::uint64_t infoSize = kMinInfoHeaderSize;
+    if (const Bytes start = readFileStart(path, kFileHeaderSize + 4); start.size() == kFileHeaderSize + 4)
+        infoSize = readU32(start, kFileHeaderSize);
+    const std::uint64_t paletteEnd = kFileHeaderSize + infoSize + 4 * 256;
+    return parseBitmapInfo(readFileStart(path, paletteEnd), displayPath(path));
 }
 
 Bitmap readBitmap(const std::filesystem::path& path)

@@ -42,8 +42,6 @@ void checkShape(const FrameList& list)
                         + " are both separator entries: the group between them would have no frame");
 }
 
-} // namespace
-
 FrameFormat frameFormatOf(int frameType)
 {
     switch (frameType) {
@@ -52,6 +50,8 @@ FrameFormat frameFormatOf(int frameType)
     default: return FrameFormat::Raw;
     }
 }
+
+} // namespace
 
 BuildPlan planBuild(const FrameList& list, const BuildSettings& settings)
 {

@@ -48,6 +48,4 @@ struct BuildPlan {
 // must be chosen (0 or more). Errors throw Error naming the setting, entry or group.
 BuildPlan planBuild(const FrameList& list, const BuildSettings& settings);
 
-FrameFormat frameFormatOf(int frameType);
-
 } // namespace spritel

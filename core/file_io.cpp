@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <system_error>
 
@@ -24,6 +26,11 @@ std::filesystem::path pathFromText(const std::string& text)
 
 Bytes readFile(const std::filesystem::path& path)
 {
+    return readFileStart(path, std::numeric_limits<std::uint64_t>::max());
+}
+
+Bytes readFileStart(const std::filesystem::path& path, std::uint64_t maxBytes)
+{
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw Error(displayPath(path) + ": is a folder, not a file");
@@ -35,7 +42,7 @@ Bytes readFile(const std::filesystem::path& path)
     const auto end = in.tellg();
     if (end < 0)
         throw Error(displayPath(path) + ": cannot read file");
-    data.resize(static_cast<std::size_t>(end));
+    data.resize(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(end), maxBytes)));
     in.seekg(0, std::ios::beg);
     if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
         throw Error(displayPath(path) + ": cannot read file");

@@ -11,6 +11,9 @@ namespace spritel {
 // Reads a whole file; throws Error naming the file when it cannot be opened or read.
 Bytes readFile(const std::filesystem::path& path);
 
+// The first `maxBytes` bytes of a file (all of it when shorter), with readFile's errors.
+Bytes readFileStart(const std::filesystem::path& path, std::uint64_t maxBytes);
+
 // Writes `data` to a uniquely named temporary file in the destination's folder and renames it
 // over the destination only when it is complete. On any failure the destination keeps its
 // earlier content, the temporary file is removed and Error names the destination.
