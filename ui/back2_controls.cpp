@@ -64,12 +64,13 @@ void TForm1::createControls()
     ComboBox1 = placed(new ComboBox(QStringLiteral("Formaty"), kDefTypes, this), "ComboBox1", 200, 64, 145, 21);
     Button2 = button(this, "Button2", QStringLiteral("DODAJ Plik"), 200, 144, 145, 25);
     Button3 = button(this, "Button3", QStringLiteral("Wytnij Plik (Klawisz: Delete)"), 200, 171, 145, 25);
-    QFont narrower = Button3->font(); // the longest caption gets some room at the button's edges
-    narrower.setStretch(80);
-    Button3->setFont(narrower);
+    // The longest captions get some room at their controls' edges.
+    setNarrow(Button3);
+    setNarrow(ComboBox1);
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("Zapisz jako DefListę"), 200, 225, 145, 25);
     CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("Rozciągnięcie Wł/Wył"), 200, 10, 128, 14);
     CheckBox1->setChecked(true);
+    setNarrow(CheckBox1);
 
     Panel1 = panel(this, "Panel1", 0, 4, 193, 189, true);
     Image1 = placed(new QLabel(Panel1), "Image1", 2, 2, 189, 185);
@@ -92,6 +93,7 @@ void TForm1::createControls()
     CB2 = checkBox(this, "CB2", QStringLiteral("Generuj Cień "), 8, 352, 129, 17);
     ListBox1 = placed(new CheckListBox(this), "ListBox1", 352, 0, 306, 469);
     CB3 = checkBox(this, "CB3", QStringLiteral("Obramowanie (dla zaznacz. klatek)"), 144, 352, 193, 17);
+    setNarrow(CB3);
     CB4 = checkBox(this, "CB4", QStringLiteral("Wymiary:"), 8, 376, 73, 17);
     Edit1 = edit(this, "Edit1", QStringLiteral("0"), 104, 372, 41);
     Edit1->setEnabled(false);

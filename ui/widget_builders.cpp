@@ -24,6 +24,13 @@ void setTextColour(QWidget* widget, QColor colour)
     widget->setPalette(palette);
 }
 
+void setNarrow(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setStretch(80);
+    widget->setFont(font);
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, bool bold)
 {
     auto* widget = new QLabel(text, parent);

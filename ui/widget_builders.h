@@ -24,6 +24,8 @@ Widget* placed(Widget* widget, const char* name, int left, int top, int width, i
 
 void setBold(QWidget* widget, bool italic = false);
 void setTextColour(QWidget* widget, QColor colour);
+// A narrower face of the widget's font, for captions that fill their control.
+void setNarrow(QWidget* widget);
 
 // Labels size themselves to their text.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, bool bold = false);
