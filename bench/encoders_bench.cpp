@@ -1,6 +1,6 @@
 // The frame encoders and the frame decoder on a creature-sized frame.
 #include "encode/block_segment_format.h"
-#include "encode/frame_decode.h"
+#include "decode/frame_decode.h"
 #include "encode/opaque_bounds.h"
 #include "encode/raw_format.h"
 #include "encode/row_segment_format.h"
@@ -69,7 +69,7 @@ void countPixels(benchmark::State& state, const Bitmap& bitmap)
 void BM_OpaqueBounds(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(spritel::FindOpaqueBounds(frame()));
+        benchmark::DoNotOptimize(spritel::findOpaqueBounds(frame()));
     countPixels(state, frame());
 }
 BENCHMARK(BM_OpaqueBounds);
@@ -79,7 +79,7 @@ void BM_RowSegmentFormat(benchmark::State& state)
     const spritel::RowSegmentParams params{450, 400, {}};
     std::size_t size = 0;
     for (auto _ : state) {
-        const auto record = spritel::ConverFileBMPtoPCX1(frame(), params);
+        const auto record = spritel::encodeRowSegmentFrame(frame(), params);
         size = record.size();
         benchmark::DoNotOptimize(record.data());
     }
@@ -92,7 +92,7 @@ void BM_BlockSegmentFormat(benchmark::State& state)
 {
     std::size_t size = 0;
     for (auto _ : state) {
-        const auto record = spritel::ConverFileBMPtoPCX3(frame(), {}, "creature");
+        const auto record = spritel::encodeBlockSegmentFrame(frame(), {}, "creature");
         size = record.size();
         benchmark::DoNotOptimize(record.data());
     }
@@ -109,7 +109,7 @@ void BM_RawFormat(benchmark::State& state)
         for (int x = 0; x < 32; ++x)
             tile.at(x, y) = frame().at(210 + x, 180 + y);
     for (auto _ : state) {
-        const auto record = spritel::ConverFileBMPtoPCX0(tile, "tile");
+        const auto record = spritel::encodeRawFrame(tile, "tile");
         benchmark::DoNotOptimize(record.data());
     }
     countPixels(state, tile);
@@ -118,7 +118,7 @@ BENCHMARK(BM_RawFormat);
 
 void BM_DecodeRowSegmentRecord(benchmark::State& state)
 {
-    const auto record = spritel::ConverFileBMPtoPCX1(frame(), {450, 400, {}});
+    const auto record = spritel::encodeRowSegmentFrame(frame(), {450, 400, {}});
     for (auto _ : state)
         benchmark::DoNotOptimize(spritel::decodeFrameRecord(record));
     countPixels(state, frame());
@@ -127,7 +127,7 @@ BENCHMARK(BM_DecodeRowSegmentRecord);
 
 void BM_DecodeBlockSegmentRecord(benchmark::State& state)
 {
-    const auto record = spritel::ConverFileBMPtoPCX3(frame(), {}, "creature");
+    const auto record = spritel::encodeBlockSegmentFrame(frame(), {}, "creature");
     for (auto _ : state)
         benchmark::DoNotOptimize(spritel::decodeFrameRecord(record));
     countPixels(state, frame());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/console.h"
-#include "core/def_build.h"
+#include "compile/def_build.h"
 
 #include <string>
 

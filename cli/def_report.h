@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/def_reader.h"
+#include "decode/def_reader.h"
 
 #include <string>
 

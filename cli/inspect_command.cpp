@@ -2,7 +2,7 @@
 
 #include "cli/def_report.h"
 #include "cli/exit_codes.h"
-#include "core/def_reader.h"
+#include "decode/def_reader.h"
 #include "core/error.h"
 #include "core/file_io.h"
 

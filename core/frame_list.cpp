@@ -70,7 +70,7 @@ std::size_t FrameList::separatorCount() const
         std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e.isSeparator(); }));
 }
 
-std::optional<std::size_t> FrameList::FindNearSeparator(std::size_t p) const
+std::optional<std::size_t> FrameList::nextSeparatorAfter(std::size_t p) const
 {
     for (std::size_t position = p + 1; position <= entries_.size(); ++position)
         if (entries_[position - 1].isSeparator())

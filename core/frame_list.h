@@ -72,7 +72,7 @@ public:
     bool endsWithSeparator() const { return !empty() && entries_.back().isSeparator(); }
 
     // 1-based position of the first separator entry after 1-based position p; nullopt when none.
-    std::optional<std::size_t> FindNearSeparator(std::size_t p) const;
+    std::optional<std::size_t> nextSeparatorAfter(std::size_t p) const;
 
     // The group-number table: at least kGroupTableSize entries.
     const std::vector<std::uint8_t>& groupNumbers() const { return groupNumbers_; }

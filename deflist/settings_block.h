@@ -11,21 +11,21 @@ namespace spritel {
 
 // The 15 lines in front of the frame lines of a DefList of the Settings kind, one control each.
 enum class SettingsLine : std::size_t {
-    FrameType = 1,   // ComboBox2 item, integer
-    DefType,         // ComboBox1 item, integer
-    DefPath,         // Edit3
-    Shadow,          // CB2, "TRUE" or "FALSE"
-    Border,          // CB3
-    FixedSize,       // CB4
-    Width,           // Edit1
-    Height,          // Edit2
-    NameMask,        // Edit4, an empty line when empty
-    CreatureType,    // ComboBox3 item, integer
-    PaletteCheck,    // CheckBox2
-    OffsetXOn,       // CB5
-    OffsetYOn,       // CB6
-    OffsetX,         // Edit5
-    OffsetY,         // Edit6
+    FrameType = 1,   // frame type item, integer
+    DefType,         // DEF type item, integer
+    DefPath,         // the DEF file
+    Shadow,          // "TRUE" or "FALSE"
+    Border,
+    FixedSize,
+    Width,           // canvas width
+    Height,          // canvas height
+    NameMask,        // an empty line when empty
+    CreatureType,    // creature type item, integer
+    PaletteCheck,
+    OffsetXOn,
+    OffsetYOn,
+    OffsetX,
+    OffsetY,
 };
 inline constexpr std::size_t kSettingsBlockLines = 15;
 

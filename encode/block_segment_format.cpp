@@ -43,9 +43,9 @@ void appendBlock(Bytes& out, const std::uint8_t* pixels)
 
 } // namespace
 
-Bytes ConverFileBMPtoPCX3(const Bitmap& bitmap, const ManualOffsets& offsets, const std::string& frameName)
+Bytes encodeBlockSegmentFrame(const Bitmap& bitmap, const ManualOffsets& offsets, const std::string& frameName)
 {
-    const OpaqueBounds bounds = FindOpaqueBounds(bitmap, 0);
+    const OpaqueBounds bounds = findOpaqueBounds(bitmap, 0);
     // Rows from the first opaque one to the one below the last, never past the picture.
     const std::int32_t top = std::max(bounds.top, 0);
     const std::int32_t bottom = std::min(bounds.bottom, bitmap.height);

@@ -11,6 +11,6 @@ namespace spritel {
 // Format 3: full-width rows from the first opaque row, in 32-pixel blocks of 5-bit-length
 // segments with a 16-bit block table. A frame whose table and data reach 65,536 bytes is an
 // Error naming `frameName`.
-Bytes ConverFileBMPtoPCX3(const Bitmap& bitmap, const ManualOffsets& offsets, const std::string& frameName);
+Bytes encodeBlockSegmentFrame(const Bitmap& bitmap, const ManualOffsets& offsets, const std::string& frameName);
 
 } // namespace spritel

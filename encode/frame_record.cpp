@@ -1,6 +1,6 @@
 #include "encode/frame_record.h"
 
-#include "encode/frame_decode.h"
+#include "core/error.h"
 #include "encode/record_bytes.h"
 
 #include <string>

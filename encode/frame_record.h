@@ -29,8 +29,8 @@ FrameHeader parseFrameHeader(std::span<const std::uint8_t> record); // needs 32 
 
 // Manual offsets subtracted from the margins (0 when the setting is off).
 struct ManualOffsets {
-    std::int32_t x = 0; // Edit5 when CB5 is on
-    std::int32_t y = 0; // Edit6 when CB6 is on
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
 
 } // namespace spritel

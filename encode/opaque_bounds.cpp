@@ -46,7 +46,7 @@ std::int32_t lastOther(const std::uint8_t* row, std::int32_t width, std::uint8_t
 // One pass over the rows from the top, keeping the running values of the bounds scan exactly:
 // `right` starts at the width as "not yet set", and `bottom` drops by one for every transparent
 // row after an opaque one and returns to the height at the next opaque row.
-OpaqueBounds FindOpaqueBounds(const Bitmap& bitmap, std::uint8_t transparent)
+OpaqueBounds findOpaqueBounds(const Bitmap& bitmap, std::uint8_t transparent)
 {
     const std::int32_t width = bitmap.width;
     const std::int32_t height = bitmap.height;

@@ -19,6 +19,6 @@ struct OpaqueBounds {
     bool operator==(const OpaqueBounds&) const = default;
 };
 
-OpaqueBounds FindOpaqueBounds(const Bitmap& bitmap, std::uint8_t transparent = 0);
+OpaqueBounds findOpaqueBounds(const Bitmap& bitmap, std::uint8_t transparent = 0);
 
 } // namespace spritel

@@ -12,7 +12,7 @@ constexpr std::int32_t kRawSide = 32;
 constexpr std::uint32_t kRawDataSize = kRawSide * kRawSide;
 } // namespace
 
-Bytes ConverFileBMPtoPCX0(const Bitmap& bitmap, const std::string& frameName)
+Bytes encodeRawFrame(const Bitmap& bitmap, const std::string& frameName)
 {
     if (bitmap.width != kRawSide || bitmap.height != kRawSide)
         throw Error(frameName + ": raw frames must be 32 x 32, not " + std::to_string(bitmap.width) + " x "

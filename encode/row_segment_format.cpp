@@ -60,9 +60,9 @@ void appendRow(Bytes& out, std::span<const std::uint8_t> pixels)
 
 } // namespace
 
-Bytes ConverFileBMPtoPCX1(const Bitmap& bitmap, const RowSegmentParams& params)
+Bytes encodeRowSegmentFrame(const Bitmap& bitmap, const RowSegmentParams& params)
 {
-    OpaqueBounds bounds = FindOpaqueBounds(bitmap, 0);
+    OpaqueBounds bounds = findOpaqueBounds(bitmap, 0);
 
     // The box may reach one column past the width (right bound width + 1) but never past the
     // stored row; it reaches one row past the last opaque row but never past the picture.

@@ -16,6 +16,6 @@ struct RowSegmentParams {
 
 // Format 1: the opaque box, one table entry per stored row, runs of indices 0..7 and literal
 // stretches of indices 8..255.
-Bytes ConverFileBMPtoPCX1(const Bitmap& bitmap, const RowSegmentParams& params);
+Bytes encodeRowSegmentFrame(const Bitmap& bitmap, const RowSegmentParams& params);
 
 } // namespace spritel

@@ -7,7 +7,7 @@
 
 namespace spritel {
 
-void SizePicture(Bitmap& bitmap, std::int32_t width, std::int32_t height)
+void resizeCanvas(Bitmap& bitmap, std::int32_t width, std::int32_t height)
 {
     if (width < 1 || height < 1)
         throw Error("canvas size " + std::to_string(width) + " x " + std::to_string(height)

@@ -68,7 +68,7 @@ void drawBorder(StoredPixels& pixels)
 
 } // namespace
 
-void showdowCreture(Bitmap& bitmap, bool shadow, bool border)
+void drawCreatureShadowAndBorder(Bitmap& bitmap, bool shadow, bool border)
 {
     if (!shadow && !border)
         return;

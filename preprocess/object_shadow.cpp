@@ -16,7 +16,7 @@ constexpr std::uint8_t kShadow = 4;
 // Projects the object onto a band two thirds as tall that leans left by one column every three
 // rows. The shift counts from stored row 1, not from the anchor, so objects standing high in the
 // picture get their whole shadow moved left: existing map objects look like that.
-void showdowObjects(Bitmap& bitmap)
+void castObjectShadow(Bitmap& bitmap)
 {
     StoredPixels pixels(bitmap);
     const std::uint64_t stride = pixels.stride();

@@ -5,6 +5,6 @@
 namespace spritel {
 
 // Paints the slanted object shadow (index 4) into the picture.
-void showdowObjects(Bitmap& bitmap);
+void castObjectShadow(Bitmap& bitmap);
 
 } // namespace spritel

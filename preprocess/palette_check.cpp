@@ -12,12 +12,12 @@ namespace {
 std::uint32_t paletteSumOf(const std::filesystem::path& base, const std::string& entry)
 {
     const std::filesystem::path path = pathFromText(entry);
-    return PaletteSum(readBitmapInfo(path.is_absolute() ? path : base / path).palette);
+    return paletteSum(readBitmapInfo(path.is_absolute() ? path : base / path).palette);
 }
 
 } // namespace
 
-std::uint32_t PaletteSum(const Palette& palette)
+std::uint32_t paletteSum(const Palette& palette)
 {
     std::uint32_t sum = 0;
     for (const PaletteEntry& entry : palette)
@@ -25,7 +25,7 @@ std::uint32_t PaletteSum(const Palette& palette)
     return sum;
 }
 
-bool SolidColorCheck(const FrameList& list, const std::filesystem::path& entryBase,
+bool reportPaletteMismatches(const FrameList& list, const std::filesystem::path& entryBase,
                      const std::function<void(const std::string&)>& report)
 {
     if (list.empty())

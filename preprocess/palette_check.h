@@ -11,7 +11,7 @@
 namespace spritel {
 
 // Sum of all 1,024 palette bytes, reserved bytes included.
-std::uint32_t PaletteSum(const Palette& palette);
+std::uint32_t paletteSum(const Palette& palette);
 
 // Palettes whose sum differs from the reference by more than this are reported.
 inline constexpr std::uint32_t kPaletteTolerance = 1024;
@@ -20,7 +20,7 @@ inline constexpr std::uint32_t kPaletteTolerance = 1024;
 // "Wrong palette in <position> Frame" for each far-off one, in list order (positions 1-based,
 // separators counted). Relative entries are read from `entryBase`. Returns true when anything
 // was reported. A frame that cannot be read is an Error naming it.
-bool SolidColorCheck(const FrameList& list, const std::filesystem::path& entryBase,
+bool reportPaletteMismatches(const FrameList& list, const std::filesystem::path& entryBase,
                      const std::function<void(const std::string&)>& report);
 
 } // namespace spritel

@@ -1,7 +1,7 @@
 // The build button: settings from the controls, the build on the core, progress and messages.
 #include "ui/back2.h"
 
-#include "core/def_build.h"
+#include "compile/def_build.h"
 #include "core/file_io.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
@@ -15,6 +15,12 @@
 namespace spritel::ui {
 
 namespace {
+
+// The window's texts for the build's own outcomes.
+constexpr const char* kEmptyListText = "Please enter files for compile";
+constexpr const char* kAttentionCaption = "!Atantion";
+constexpr const char* kContinueQuestion = "Do you wnat continue?";
+constexpr const char* kPaletteWarningCaption = "Atantion!";
 
 // What the build reports goes to the gauge, Label8 and message boxes.
 class WindowReporter : public BuildReporter {

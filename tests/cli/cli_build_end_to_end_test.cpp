@@ -1,6 +1,6 @@
 // Runs the built `spritel` program on projects in a temporary folder.
-#include "core/def_build.h"
-#include "core/def_reader.h"
+#include "compile/def_build.h"
+#include "decode/def_reader.h"
 #include "core/file_io.h"
 #include "tests/cli/cli_test_project.h"
 #include "tests/cli/run_program.h"

@@ -1,6 +1,6 @@
 // The bundled example projects: the checked-in files are what the generator makes, and the
 // command builds them from any folder.
-#include "core/def_reader.h"
+#include "decode/def_reader.h"
 #include "core/file_io.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/test_support.h"

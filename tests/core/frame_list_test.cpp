@@ -72,12 +72,12 @@ TEST(FrameList, SeparatorIsAppendedAtTheEndWhateverIsSelected)
     EXPECT_TRUE(list.endsWithSeparator());
 }
 
-TEST(FrameList, FindNearSeparatorLooksAfterThePosition)
+TEST(FrameList, nextSeparatorAfterLooksAfterThePosition)
 {
     const FrameList list = listOf({"A", "|", "B", "|"});
-    EXPECT_EQ(list.FindNearSeparator(1), 2u);
-    EXPECT_EQ(list.FindNearSeparator(2), 4u);
-    EXPECT_EQ(list.FindNearSeparator(4), std::nullopt);
+    EXPECT_EQ(list.nextSeparatorAfter(1), 2u);
+    EXPECT_EQ(list.nextSeparatorAfter(2), 4u);
+    EXPECT_EQ(list.nextSeparatorAfter(4), std::nullopt);
 }
 
 TEST(FrameList, NewListClearsTheTableOnlyWhenThereWasSomethingToClear)

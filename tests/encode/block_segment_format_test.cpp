@@ -1,7 +1,7 @@
 #include "encode/block_segment_format.h"
 
 #include "core/error.h"
-#include "encode/frame_decode.h"
+#include "decode/frame_decode.h"
 #include "encode/frame_record.h"
 #include "tests/encode/record_test_helpers.h"
 #include "tests/support/test_support.h"
@@ -21,7 +21,7 @@ using test::repeated;
 
 Bytes encode(const Bitmap& bitmap, ManualOffsets offsets = {})
 {
-    return ConverFileBMPtoPCX3(bitmap, offsets, "frame 1 (object.bmp)");
+    return encodeBlockSegmentFrame(bitmap, offsets, "frame 1 (object.bmp)");
 }
 
 // The bytes of one 32-pixel block: the picture is an opaque row of index 200 (one literal
@@ -158,7 +158,7 @@ TEST(BlockSegmentFormat, DataOf65535BytesIsTheLargestAccepted)
     EXPECT_EQ(decodeFrameRecord(record).recordSize, record.size());
 
     try {
-        ConverFileBMPtoPCX3(pictureOfDataSize(65536), {}, "frame 7 (tower.bmp)");
+        encodeBlockSegmentFrame(pictureOfDataSize(65536), {}, "frame 7 (tower.bmp)");
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         const std::string message = e.what();

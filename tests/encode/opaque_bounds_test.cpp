@@ -45,7 +45,7 @@ TEST(OpaqueBounds, EightBySixCases)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FindOpaqueBounds(picture(8, 6, c.pixels)), c.expected);
+        EXPECT_EQ(findOpaqueBounds(picture(8, 6, c.pixels)), c.expected);
     }
 }
 
@@ -53,16 +53,16 @@ TEST(OpaqueBounds, OtherTransparentIndex)
 {
     Bitmap bitmap(8, 6, 5);
     bitmap.at(2, 3) = 0;
-    EXPECT_EQ(FindOpaqueBounds(bitmap, 5), (OpaqueBounds{2, 3, 3, 5}));
+    EXPECT_EQ(findOpaqueBounds(bitmap, 5), (OpaqueBounds{2, 3, 3, 5}));
 }
 
 // Widths that are not a multiple of 4 have no padding in memory; the results are those of the
 // picture's own columns, with width + 1 standing for "nothing right of column 0".
 TEST(OpaqueBounds, WidthsThatAreNotAMultipleOfFour)
 {
-    EXPECT_EQ(FindOpaqueBounds(picture(5, 3, {})), (OpaqueBounds{0, 3, 6, 4}));
-    EXPECT_EQ(FindOpaqueBounds(picture(5, 3, {{4, 1, 9}})), (OpaqueBounds{4, 1, 5, 3}));
-    EXPECT_EQ(FindOpaqueBounds(picture(1, 1, {{0, 0, 9}})), (OpaqueBounds{0, 0, 2, 2}));
+    EXPECT_EQ(findOpaqueBounds(picture(5, 3, {})), (OpaqueBounds{0, 3, 6, 4}));
+    EXPECT_EQ(findOpaqueBounds(picture(5, 3, {{4, 1, 9}})), (OpaqueBounds{4, 1, 5, 3}));
+    EXPECT_EQ(findOpaqueBounds(picture(1, 1, {{0, 0, 9}})), (OpaqueBounds{0, 0, 2, 2}));
 }
 
 // One opaque pixel (or two) at every column of rows of many widths, so that it sits at every
@@ -73,9 +73,9 @@ TEST(OpaqueBounds, EveryColumnOfManyWidths)
         for (int column = 0; column < width; ++column) {
             SCOPED_TRACE("width " + std::to_string(width) + ", column " + std::to_string(column));
             const std::int32_t right = column > 0 ? column + 1 : width + 1;
-            EXPECT_EQ(FindOpaqueBounds(picture(width, 3, {{column, 1, 9}})), (OpaqueBounds{column, 1, right, 3}));
+            EXPECT_EQ(findOpaqueBounds(picture(width, 3, {{column, 1, 9}})), (OpaqueBounds{column, 1, right, 3}));
             if (column + 1 < width) {
-                EXPECT_EQ(FindOpaqueBounds(picture(width, 3, {{column, 1, 9}, {width - 1, 1, 9}})),
+                EXPECT_EQ(findOpaqueBounds(picture(width, 3, {{column, 1, 9}, {width - 1, 1, 9}})),
                     (OpaqueBounds{column, 1, width, 3}));
             }
         }

@@ -17,7 +17,7 @@ TEST(RawFormat, RecordIsHeaderAndPixelsTopRowFirst)
         for (int x = 0; x < 32; ++x)
             bitmap.at(x, y) = static_cast<std::uint8_t>(y == 0 ? x : (x * 7 + y * 13) % 256);
 
-    const Bytes record = ConverFileBMPtoPCX0(bitmap, "frame 1 (tile.bmp)");
+    const Bytes record = encodeRawFrame(bitmap, "frame 1 (tile.bmp)");
 
     ASSERT_EQ(record.size(), 1056u);
     const FrameHeader expected{1024, 0, 32, 32, 32, 32, 0, 0};
@@ -36,7 +36,7 @@ TEST(RawFormat, OtherSizesAreRefusedNamingTheFrame)
         const std::string size = std::to_string(s.width) + " x " + std::to_string(s.height);
         SCOPED_TRACE(size);
         try {
-            ConverFileBMPtoPCX0(Bitmap(s.width, s.height), "frame 3 (walk.bmp)");
+            encodeRawFrame(Bitmap(s.width, s.height), "frame 3 (walk.bmp)");
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), "frame 3 (walk.bmp): raw frames must be 32 x 32, not " + size);

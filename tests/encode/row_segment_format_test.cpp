@@ -34,7 +34,7 @@ Bytes literal(std::uint8_t index, std::size_t count) { return cat({{255, static_
 TEST(RowSegmentFormat, WorkedExampleByteForByte)
 {
     const Bitmap bitmap = bitmapFromRows({{0, 0, 0, 0}, {0, 9, 9, 1}, {0, 0, 1, 0}});
-    const Bytes record = ConverFileBMPtoPCX1(bitmap, paramsFor(bitmap));
+    const Bytes record = encodeRowSegmentFrame(bitmap, paramsFor(bitmap));
 
     const Bytes expected = {
         20, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, // data size, format, full width, full height
@@ -62,7 +62,7 @@ TEST(RowSegmentFormat, RunsSplitAt254)
         SCOPED_TRACE("run of " + std::to_string(c.length));
         // Index 0 inside an opaque frame of index 9, and index 3 filling the row on its own.
         const Bitmap framed = bitmapFromRows({cat({{9}, repeated(0, c.length), {9}})});
-        EXPECT_EQ(singleRowData(ConverFileBMPtoPCX1(framed, paramsFor(framed))),
+        EXPECT_EQ(singleRowData(encodeRowSegmentFrame(framed, paramsFor(framed))),
             cat({literal(9, 1), c.segments, literal(9, 1)}));
 
         Bytes threes = c.segments;
@@ -70,7 +70,7 @@ TEST(RowSegmentFormat, RunsSplitAt254)
             threes[i] = 3;
         const Bitmap plain = bitmapFromRows({repeated(3, c.length)});
         if (c.length > 1) { // a one-pixel row opaque only in column 0 also takes the column past it
-            EXPECT_EQ(singleRowData(ConverFileBMPtoPCX1(plain, paramsFor(plain))), threes);
+            EXPECT_EQ(singleRowData(encodeRowSegmentFrame(plain, paramsFor(plain))), threes);
         }
     }
 }
@@ -90,21 +90,21 @@ TEST(RowSegmentFormat, LiteralsSplitAt255)
     for (const auto& c : cases) {
         SCOPED_TRACE("literal stretch of " + std::to_string(c.length));
         const Bitmap bitmap = bitmapFromRows({repeated(200, c.length)});
-        EXPECT_EQ(singleRowData(ConverFileBMPtoPCX1(bitmap, paramsFor(bitmap))), c.segments);
+        EXPECT_EQ(singleRowData(encodeRowSegmentFrame(bitmap, paramsFor(bitmap))), c.segments);
     }
 }
 
 TEST(RowSegmentFormat, IndicesZeroToSevenRunAndEightUpAreLiteral)
 {
     const Bitmap bitmap = bitmapFromRows({{9, 7, 7, 8, 8, 8, 6, 1, 255, 0, 0, 7}});
-    EXPECT_EQ(singleRowData(ConverFileBMPtoPCX1(bitmap, paramsFor(bitmap))),
+    EXPECT_EQ(singleRowData(encodeRowSegmentFrame(bitmap, paramsFor(bitmap))),
         (Bytes{255, 0, 9, 7, 1, 255, 2, 8, 8, 8, 6, 0, 1, 0, 255, 0, 255, 0, 1, 7, 0}));
 }
 
 TEST(RowSegmentFormat, FullyTransparentPictureIsAHeaderOnly)
 {
     const Bitmap bitmap(5, 3);
-    const Bytes record = ConverFileBMPtoPCX1(bitmap, paramsFor(bitmap));
+    const Bytes record = encodeRowSegmentFrame(bitmap, paramsFor(bitmap));
     ASSERT_EQ(record.size(), 32u);
     EXPECT_EQ(parseFrameHeader(record), (FrameHeader{0, 1, 5, 3, 6, 0, 0, 3}));
 }
@@ -112,7 +112,7 @@ TEST(RowSegmentFormat, FullyTransparentPictureIsAHeaderOnly)
 TEST(RowSegmentFormat, OpaqueTopRowStartsTheTable)
 {
     const Bitmap bitmap = bitmapFromRows({{0, 9, 0}, {0, 0, 0}, {0, 0, 0}});
-    const Bytes record = ConverFileBMPtoPCX1(bitmap, paramsFor(bitmap));
+    const Bytes record = encodeRowSegmentFrame(bitmap, paramsFor(bitmap));
     EXPECT_EQ(parseFrameHeader(record), (FrameHeader{13, 1, 3, 3, 1, 2, 1, 0}));
     // The row below the last opaque one is stored as a run of index 0 over the box width.
     EXPECT_EQ(payloadOf(record), (Bytes{8, 0, 0, 0, 11, 0, 0, 0, 255, 0, 9, 0, 0}));
@@ -127,7 +127,7 @@ TEST(RowSegmentFormat, StoredTransparentRowSpansTheBoxWidth)
         {0, 0, 0, 0, 0, 0},
         {0, 0, 0, 0, 0, 0},
     });
-    const Bytes record = ConverFileBMPtoPCX1(bitmap, paramsFor(bitmap));
+    const Bytes record = encodeRowSegmentFrame(bitmap, paramsFor(bitmap));
     EXPECT_EQ(parseFrameHeader(record), (FrameHeader{24, 1, 6, 5, 4, 3, 1, 1}));
     EXPECT_EQ(payloadOf(record),
         (Bytes{12, 0, 0, 0, 17, 0, 0, 0, 22, 0, 0, 0, 255, 0, 9, 0, 2, 0, 2, 255, 0, 9, 0, 3}));
@@ -145,7 +145,7 @@ TEST(RowSegmentFormat, ColumnPastTheWidthReadsIndexZero)
         SCOPED_TRACE("width " + std::to_string(c.width));
         Bitmap bitmap(c.width, 1);
         bitmap.at(0, 0) = 9;
-        const Bytes record = ConverFileBMPtoPCX1(bitmap, paramsFor(bitmap));
+        const Bytes record = encodeRowSegmentFrame(bitmap, paramsFor(bitmap));
         EXPECT_EQ(parseFrameHeader(record).width, c.boxWidth);
         EXPECT_EQ(singleRowData(record), cat({literal(9, 1), {0, static_cast<std::uint8_t>(c.boxWidth - 2)}}));
     }
@@ -155,7 +155,7 @@ TEST(RowSegmentFormat, ManualOffsetsMayMakeMarginsNegative)
 {
     Bitmap bitmap(10, 8);
     bitmap.at(4, 5) = 9;
-    const Bytes record = ConverFileBMPtoPCX1(bitmap, paramsFor(bitmap, {10, -3}));
+    const Bytes record = encodeRowSegmentFrame(bitmap, paramsFor(bitmap, {10, -3}));
     const FrameHeader header = parseFrameHeader(record);
     EXPECT_EQ(header.leftMargin, -6);
     EXPECT_EQ(header.topMargin, 8);
@@ -164,7 +164,7 @@ TEST(RowSegmentFormat, ManualOffsetsMayMakeMarginsNegative)
 TEST(RowSegmentFormat, FullSizeComesFromTheParametersNotTheBitmap)
 {
     const Bitmap bitmap = bitmapFromRows({{9, 9}});
-    const Bytes record = ConverFileBMPtoPCX1(bitmap, {640, 480, {}});
+    const Bytes record = encodeRowSegmentFrame(bitmap, {640, 480, {}});
     const FrameHeader header = parseFrameHeader(record);
     EXPECT_EQ(header.fullWidth, 640u);
     EXPECT_EQ(header.fullHeight, 480u);

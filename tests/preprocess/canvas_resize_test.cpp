@@ -44,7 +44,7 @@ TEST(CanvasResize, KeepsTheTopLeftCornerAndFillsAddedPixelsWithZero)
         SCOPED_TRACE(std::to_string(c.fromWidth) + " x " + std::to_string(c.fromHeight) + " -> "
                      + std::to_string(c.toWidth) + " x " + std::to_string(c.toHeight));
         Bitmap bitmap = patterned(c.fromWidth, c.fromHeight);
-        SizePicture(bitmap, c.toWidth, c.toHeight);
+        resizeCanvas(bitmap, c.toWidth, c.toHeight);
 
         ASSERT_EQ(bitmap.width, c.toWidth);
         ASSERT_EQ(bitmap.height, c.toHeight);
@@ -61,7 +61,7 @@ TEST(CanvasResize, KeepsTheTopLeftCornerAndFillsAddedPixelsWithZero)
 TEST(CanvasResize, PictureWithoutRowsBecomesAnEmptyCanvas)
 {
     Bitmap bitmap(452, 0);
-    SizePicture(bitmap, 450, 400);
+    resizeCanvas(bitmap, 450, 400);
     EXPECT_EQ(bitmap.width, 450);
     EXPECT_EQ(bitmap.height, 400);
     EXPECT_EQ(bitmap.pixels, std::vector<std::uint8_t>(450 * 400, 0));
@@ -72,7 +72,7 @@ TEST(CanvasResize, RejectsSizesThatAreNotPositive)
     const std::pair<std::int32_t, std::int32_t> sizes[] = {{0, 400}, {450, 0}, {-1, 400}, {450, -400}};
     for (const auto& [width, height] : sizes) {
         Bitmap bitmap = patterned(5, 4);
-        EXPECT_THROW(SizePicture(bitmap, width, height), Error) << width << " x " << height;
+        EXPECT_THROW(resizeCanvas(bitmap, width, height), Error) << width << " x " << height;
         EXPECT_EQ(bitmap.pixels, patterned(5, 4).pixels);
     }
 }

@@ -27,7 +27,7 @@ Bitmap blank(std::int32_t width, std::int32_t height)
 
 Bitmap afterCreatureSteps(Bitmap bitmap, bool shadow, bool border)
 {
-    showdowCreture(bitmap, shadow, border);
+    drawCreatureShadowAndBorder(bitmap, shadow, border);
     return bitmap;
 }
 

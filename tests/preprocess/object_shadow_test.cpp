@@ -27,7 +27,7 @@ Bitmap blank(std::int32_t width, std::int32_t height)
 
 Bitmap afterObjectShadow(Bitmap bitmap)
 {
-    showdowObjects(bitmap);
+    castObjectShadow(bitmap);
     return bitmap;
 }
 

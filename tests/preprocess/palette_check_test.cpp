@@ -63,24 +63,24 @@ CheckResult check(const TempDir& dir, const std::vector<std::string>& entries)
     for (const auto& entry : entries)
         list.append(entry);
     CheckResult result{false, {}};
-    result.reported = SolidColorCheck(list, dir.path(),
+    result.reported = reportPaletteMismatches(list, dir.path(),
                                       [&](const std::string& message) { result.messages.push_back(message); });
     return result;
 }
 
-TEST(PaletteSum, AddsAllFourBytesOfEveryEntry)
+TEST(paletteSum, AddsAllFourBytesOfEveryEntry)
 {
     Palette reservedOnly{};
     for (auto& entry : reservedOnly)
         entry.reserved = 1;
 
-    EXPECT_EQ(PaletteSum(uniformPalette(0)), 0u);
-    EXPECT_EQ(PaletteSum(uniformPalette(255)), 1024u * 255u);
-    EXPECT_EQ(PaletteSum(greyPalette()), 3u * (255u * 256u / 2u));
-    EXPECT_EQ(PaletteSum(reservedOnly), 256u);
+    EXPECT_EQ(paletteSum(uniformPalette(0)), 0u);
+    EXPECT_EQ(paletteSum(uniformPalette(255)), 1024u * 255u);
+    EXPECT_EQ(paletteSum(greyPalette()), 3u * (255u * 256u / 2u));
+    EXPECT_EQ(paletteSum(reservedOnly), 256u);
 }
 
-TEST(SolidColorCheck, ReportsSumsMoreThan1024AwayFromTheFirstFrame)
+TEST(reportPaletteMismatches, ReportsSumsMoreThan1024AwayFromTheFirstFrame)
 {
     Palette oneEntryBrighter = uniformPalette(0);
     oneEntryBrighter[17] = {255, 255, 255, 255};
@@ -114,7 +114,7 @@ TEST(SolidColorCheck, ReportsSumsMoreThan1024AwayFromTheFirstFrame)
     }
 }
 
-TEST(SolidColorCheck, NamesFramesByListPositionCountingSeparators)
+TEST(reportPaletteMismatches, NamesFramesByListPositionCountingSeparators)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
@@ -125,7 +125,7 @@ TEST(SolidColorCheck, NamesFramesByListPositionCountingSeparators)
     EXPECT_EQ(result.messages, std::vector<std::string>{"Wrong palette in 3 Frame"});
 }
 
-TEST(SolidColorCheck, ReportsEveryFarOffFrameInListOrder)
+TEST(reportPaletteMismatches, ReportsEveryFarOffFrameInListOrder)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
@@ -140,7 +140,7 @@ TEST(SolidColorCheck, ReportsEveryFarOffFrameInListOrder)
                                                          "Wrong palette in 6 Frame"}));
 }
 
-TEST(SolidColorCheck, OneEntryListComparesNothing)
+TEST(reportPaletteMismatches, OneEntryListComparesNothing)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
@@ -149,7 +149,7 @@ TEST(SolidColorCheck, OneEntryListComparesNothing)
     EXPECT_TRUE(result.messages.empty());
 }
 
-TEST(SolidColorCheck, ReadsRelativeEntriesFromTheBaseAndAbsoluteOnesAsWritten)
+TEST(reportPaletteMismatches, ReadsRelativeEntriesFromTheBaseAndAbsoluteOnesAsWritten)
 {
     TempDir dir;
     TempDir elsewhere;
@@ -161,7 +161,7 @@ TEST(SolidColorCheck, ReadsRelativeEntriesFromTheBaseAndAbsoluteOnesAsWritten)
 }
 
 // A palette shorter than 256 entries counts its missing entries as zero.
-TEST(SolidColorCheck, MissingEntriesOfAShortPaletteCountAsZero)
+TEST(reportPaletteMismatches, MissingEntriesOfAShortPaletteCountAsZero)
 {
     TempDir dir;
     Bytes shortFile = encodeBitmap(frameWith(greyPalette()));
@@ -185,7 +185,7 @@ TEST(SolidColorCheck, MissingEntriesOfAShortPaletteCountAsZero)
     EXPECT_EQ(result.messages, std::vector<std::string>{"Wrong palette in 3 Frame"});
 }
 
-TEST(SolidColorCheck, FrameThatCannotBeReadIsAnErrorNamingIt)
+TEST(reportPaletteMismatches, FrameThatCannotBeReadIsAnErrorNamingIt)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
@@ -199,7 +199,7 @@ TEST(SolidColorCheck, FrameThatCannotBeReadIsAnErrorNamingIt)
             list.append(entry);
         std::vector<std::string> messages;
         try {
-            SolidColorCheck(list, dir.path(), [&](const std::string& m) { messages.push_back(m); });
+            reportPaletteMismatches(list, dir.path(), [&](const std::string& m) { messages.push_back(m); });
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
@@ -209,7 +209,7 @@ TEST(SolidColorCheck, FrameThatCannotBeReadIsAnErrorNamingIt)
     }
 }
 
-TEST(SolidColorCheck, FirstEntryThatIsASeparatorIsAnError)
+TEST(reportPaletteMismatches, FirstEntryThatIsASeparatorIsAnError)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));

@@ -1,7 +1,7 @@
 // The build button: the DEF file equals the core's build of the same project, progress and the
 // group count, the list's final separator, palette warnings, silent stops, and failures that
 // show one error box and keep the earlier DEF file.
-#include "core/def_build.h"
+#include "compile/def_build.h"
 #include "core/file_io.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/window_test_support.h"

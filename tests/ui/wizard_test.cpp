@@ -1,6 +1,6 @@
 // The creature wizard as the user meets it: what opening it does to the main window, moving
 // between steps, the size boxes, finishing, and a build of what it assembled.
-#include "core/def_reader.h"
+#include "decode/def_reader.h"
 #include "core/file_io.h"
 #include "core/frame_list.h"
 #include "tests/ui/scripted_dialogs.h"

@@ -3,7 +3,7 @@
 // Internal to the frame decoder: one decoder per run-length format.
 
 #include "core/bitmap.h"
-#include "encode/frame_decode.h"
+#include "decode/frame_decode.h"
 #include "encode/frame_record.h"
 
 #include <cstddef>

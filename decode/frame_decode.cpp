@@ -1,6 +1,6 @@
-#include "encode/frame_decode.h"
+#include "decode/frame_decode.h"
 
-#include "encode/payload_decoding.h"
+#include "decode/payload_decoding.h"
 
 #include <algorithm>
 #include <limits>

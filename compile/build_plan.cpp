@@ -1,4 +1,4 @@
-#include "core/build_plan.h"
+#include "compile/build_plan.h"
 
 #include "core/error.h"
 #include "core/integer_text.h"

@@ -1,15 +1,10 @@
-#include "core/def_container.h"
+#include "compile/def_container.h"
 
 #include "core/error.h"
 
 #include <limits>
 
 namespace spritel {
-
-std::uint64_t defDataStart(std::size_t groupCount, std::size_t frameCount)
-{
-    return kDefHeaderSize + 16ull * groupCount + 17ull * frameCount;
-}
 
 Bytes assembleDef(std::uint32_t typeCode, std::int32_t width, std::int32_t height, const Palette& palette,
                   const std::vector<DefGroupBlock>& groups, const std::vector<Bytes>& records)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/bitmap.h"
-#include "core/build_plan.h"
+#include "compile/build_plan.h"
 #include "core/bytes.h"
 
 #include <string>
@@ -10,9 +10,9 @@ namespace spritel {
 
 struct FrameJob {
     FrameFormat format = FrameFormat::RowSegment;
-    bool shadow = false;              // CB2
-    bool border = false;              // CB3 and the entry's check mark
-    std::optional<CanvasSize> canvas; // CB4
+    bool shadow = false;
+    bool border = false;              // border on and the entry checked
+    std::optional<CanvasSize> canvas;
     ManualOffsets offsets;
     std::uint16_t fullWidth = 0;      // the first frame's size, low 16 bits (format 1)
     std::uint16_t fullHeight = 0;

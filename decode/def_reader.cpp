@@ -1,6 +1,6 @@
-#include "core/def_reader.h"
+#include "decode/def_reader.h"
 
-#include "core/def_container.h"
+#include "encode/def_layout.h"
 
 #include <algorithm>
 #include <set>

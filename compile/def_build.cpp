@@ -1,11 +1,11 @@
-#include "core/def_build.h"
+#include "compile/def_build.h"
 
 #include "core/bitmap.h"
-#include "core/build_plan.h"
-#include "core/def_container.h"
+#include "compile/build_plan.h"
+#include "compile/def_container.h"
 #include "core/error.h"
 #include "core/file_io.h"
-#include "core/frame_pipeline.h"
+#include "compile/frame_pipeline.h"
 #include "preprocess/palette_check.h"
 
 namespace spritel {
@@ -96,7 +96,7 @@ BuildResult buildDef(FrameList& list, const BuildSettings& settings, const Build
         return result;
     }
     if (settings.paletteCheck) {
-        const bool warned = SolidColorCheck(list, paths.entryBase,
+        const bool warned = reportPaletteMismatches(list, paths.entryBase,
                                             [&](const std::string& text) { reporter.paletteWarning(text); });
         if (warned && !reporter.continueAfterPaletteWarnings()) {
             result.outcome = BuildOutcome::Cancelled;

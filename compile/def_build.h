@@ -11,12 +11,6 @@
 
 namespace spritel {
 
-// Texts the callers show for the build's own outcomes.
-inline constexpr const char* kEmptyListText = "Please enter files for compile";
-inline constexpr const char* kAttentionCaption = "!Atantion";
-inline constexpr const char* kContinueQuestion = "Do you wnat continue?";
-inline constexpr const char* kPaletteWarningCaption = "Atantion!";
-
 // How a build talks to whoever started it (the window, the command line, a test).
 class BuildReporter {
 public:
@@ -36,7 +30,7 @@ public:
 
 enum class BuildOutcome {
     Built,
-    EmptyList,     // nothing in the frame list: kEmptyListText
+    EmptyList,     // nothing in the frame list
     Cancelled,     // palette warnings and the caller said no
     NoTypeChosen,  // no frame type or DEF type item chosen: a silent stop
 };

@@ -1,4 +1,4 @@
-#include "core/frame_pipeline.h"
+#include "compile/frame_pipeline.h"
 
 #include "encode/block_segment_format.h"
 #include "encode/raw_format.h"
@@ -13,19 +13,19 @@ Bytes encodeFrame(Bitmap bitmap, const FrameJob& job)
 {
     switch (job.format) {
     case FrameFormat::Raw:
-        return ConverFileBMPtoPCX0(bitmap, job.label);
+        return encodeRawFrame(bitmap, job.label);
     case FrameFormat::RowSegment:
         if (job.shadow || job.border)
-            showdowCreture(bitmap, job.shadow, job.border);
+            drawCreatureShadowAndBorder(bitmap, job.shadow, job.border);
         if (job.canvas)
-            SizePicture(bitmap, job.canvas->width, job.canvas->height);
-        return ConverFileBMPtoPCX1(bitmap, RowSegmentParams{job.fullWidth, job.fullHeight, job.offsets});
+            resizeCanvas(bitmap, job.canvas->width, job.canvas->height);
+        return encodeRowSegmentFrame(bitmap, RowSegmentParams{job.fullWidth, job.fullHeight, job.offsets});
     case FrameFormat::BlockSegment:
         if (job.shadow)
-            showdowObjects(bitmap);
+            castObjectShadow(bitmap);
         if (job.canvas)
-            SizePicture(bitmap, job.canvas->width, job.canvas->height);
-        return ConverFileBMPtoPCX3(bitmap, job.offsets, job.label);
+            resizeCanvas(bitmap, job.canvas->width, job.canvas->height);
+        return encodeBlockSegmentFrame(bitmap, job.offsets, job.label);
     }
     return {};
 }

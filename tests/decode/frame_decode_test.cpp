@@ -1,4 +1,4 @@
-#include "encode/frame_decode.h"
+#include "decode/frame_decode.h"
 
 #include "encode/block_segment_format.h"
 #include "encode/raw_format.h"
@@ -61,14 +61,14 @@ void expectRoundTrips(const Bitmap& source)
 {
     {
         SCOPED_TRACE("format 1");
-        const Bytes record = ConverFileBMPtoPCX1(source, {7, 9, {3, -4}});
+        const Bytes record = encodeRowSegmentFrame(source, {7, 9, {3, -4}});
         const DecodedFrame frame = decodeFrameRecord(record);
         EXPECT_EQ(frame.recordSize, record.size());
         expectBoxHoldsPicture(source, frame, frame.header.leftMargin + 3, frame.header.topMargin - 4);
     }
     {
         SCOPED_TRACE("format 3");
-        const Bytes record = ConverFileBMPtoPCX3(source, {}, "frame");
+        const Bytes record = encodeBlockSegmentFrame(source, {}, "frame");
         const DecodedFrame frame = decodeFrameRecord(record);
         EXPECT_EQ(frame.recordSize, record.size());
         EXPECT_EQ(frame.header.width, static_cast<std::uint32_t>(source.width));
@@ -110,7 +110,7 @@ TEST(FrameDecode, RawRecordRoundTripsAndStopsAtItsEnd)
     Bitmap picture(32, 32);
     for (auto& pixel : picture.pixels)
         pixel = static_cast<std::uint8_t>(random());
-    Bytes file = ConverFileBMPtoPCX0(picture, "tile");
+    Bytes file = encodeRawFrame(picture, "tile");
     file.insert(file.end(), {1, 2, 3}); // whatever follows the record in its file is not read
 
     const DecodedFrame frame = decodeFrameRecord(file);
@@ -156,7 +156,7 @@ void setU32(Bytes& record, std::size_t at, std::uint32_t value)
 
 TEST(FrameDecode, FaultsInAnyRecord)
 {
-    const Bytes raw = ConverFileBMPtoPCX0(Bitmap(32, 32, 9), "tile");
+    const Bytes raw = encodeRawFrame(Bitmap(32, 32, 9), "tile");
     expectFaults({
         {"no complete header", Bytes(raw.begin(), raw.begin() + 20), 20, "cut short"},
         {"unknown format", changed(raw, [](Bytes& r) { r[4] = 2; }), 4, "unknown frame format 2"},
@@ -172,7 +172,7 @@ TEST(FrameDecode, FaultsInRowSegmentRecords)
 {
     // The worked example: table at 32 (8, 14); row 2 at 40: 255 1 9 9 1 0; row 3 at 46: 0 0 1 0 0 0.
     const Bitmap picture = bitmapFromRows({{0, 0, 0, 0}, {0, 9, 9, 1}, {0, 0, 1, 0}});
-    const Bytes good = ConverFileBMPtoPCX1(picture, {4, 3, {}});
+    const Bytes good = encodeRowSegmentFrame(picture, {4, 3, {}});
     ASSERT_EQ(good.size(), 52u);
     expectFaults({
         {"first entry is not the table size", changed(good, [](Bytes& r) { r[32] = 9; }), 32, "row table entry 0"},
@@ -199,7 +199,7 @@ TEST(FrameDecode, FaultsInBlockSegmentRecords)
         cat({repeated(0, 10), repeated(1, 3), {9, 7, 6}, repeated(0, 16)}),
         repeated(5, 32),
     });
-    const Bytes good = ConverFileBMPtoPCX3(picture, {}, "frame");
+    const Bytes good = encodeBlockSegmentFrame(picture, {}, "frame");
     ASSERT_EQ(good.size(), 46u);
     expectFaults({
         {"data size beyond 16 bits", changed(good, [](Bytes& r) { setU32(r, 0, 70000); }), 0, "70000"},
@@ -225,10 +225,10 @@ TEST(FrameDecode, DamagedRecordsDecodeOrFailCleanly)
     std::vector<Bytes> records;
     for (int i = 0; i < 6; ++i) {
         const Bitmap picture = randomPicture(random);
-        records.push_back(ConverFileBMPtoPCX1(picture, {1, 1, {}}));
-        records.push_back(ConverFileBMPtoPCX3(picture, {}, "frame"));
+        records.push_back(encodeRowSegmentFrame(picture, {1, 1, {}}));
+        records.push_back(encodeBlockSegmentFrame(picture, {}, "frame"));
     }
-    records.push_back(ConverFileBMPtoPCX0(Bitmap(32, 32, 9), "tile"));
+    records.push_back(encodeRawFrame(Bitmap(32, 32, 9), "tile"));
 
     for (int i = 0; i < 3000; ++i) {
         Bytes record = records[random() % records.size()];

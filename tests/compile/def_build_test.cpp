@@ -1,5 +1,5 @@
-#include "core/def_build.h"
-#include "core/def_reader.h"
+#include "compile/def_build.h"
+#include "decode/def_reader.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "tests/support/test_support.h"

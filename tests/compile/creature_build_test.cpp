@@ -1,7 +1,7 @@
 // A creature build with shadow, border and canvas size on, checked against pixels worked out by
 // hand: the shadow lands in index 4 and the border in index 5 where the drawing rules put them.
-#include "core/def_build.h"
-#include "core/def_reader.h"
+#include "compile/def_build.h"
+#include "decode/def_reader.h"
 #include "core/file_io.h"
 #include "tests/support/test_support.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bitmap.h"
+#include "core/error.h"
 #include "encode/frame_record.h"
 
 #include <cstddef>
@@ -10,16 +11,6 @@
 #include <string>
 
 namespace spritel {
-
-// A fault in an encoded frame or DEF file, with the byte offset where it was found.
-class DecodeError : public std::runtime_error {
-public:
-    DecodeError(const std::string& what, std::size_t offset)
-        : std::runtime_error(what), offset_(offset) {}
-    std::size_t offset() const { return offset_; }
-private:
-    std::size_t offset_;
-};
 
 struct DecodedFrame {
     FrameHeader header;

@@ -35,8 +35,8 @@ struct PlannedGroup {
 struct BuildPlan {
     FrameFormat format = FrameFormat::RowSegment;
     std::uint32_t typeCode = 0;
-    std::optional<CanvasSize> canvas; // CB4 with Edit1 x Edit2
-    ManualOffsets offsets;            // CB5/Edit5, CB6/Edit6 (formats 1 and 3)
+    std::optional<CanvasSize> canvas; // the fixed canvas size, when on
+    ManualOffsets offsets;            // formats 1 and 3 only
     bool shadow = false;
     bool border = false;
     std::vector<PlannedFrame> frames;

@@ -1,4 +1,4 @@
-#include "encode/payload_decoding.h"
+#include "decode/payload_decoding.h"
 #include "encode/segment_codes.h"
 
 #include <algorithm>

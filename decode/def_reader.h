@@ -2,7 +2,7 @@
 
 #include "core/bitmap.h"
 #include "core/group_names.h"
-#include "encode/frame_decode.h"
+#include "decode/frame_decode.h"
 
 #include <array>
 #include <cstdint>
