@@ -2,6 +2,7 @@
 // eight, and a DefList naming them. Usage: spritel_make_bench_project FOLDER FRAMES
 #include "core/bitmap.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
 
 #include <cstdlib>
 #include <filesystem>

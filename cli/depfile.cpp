@@ -1,6 +1,7 @@
 #include "cli/depfile.h"
 
 #include "core/file_io.h"
+#include "core/output_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -45,7 +46,7 @@ void writeDepfile(const std::filesystem::path& depfile, const std::filesystem::p
                   const std::vector<std::filesystem::path>& prerequisites)
 {
     const std::string text = depfileText(target, prerequisites);
-    writeFileAtomically(depfile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    writeFileAtomically(depfile, text);
 }
 
 } // namespace spritel::cli

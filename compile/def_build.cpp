@@ -5,6 +5,7 @@
 #include "compile/def_container.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
 #include "compile/frame_pipeline.h"
 #include "preprocess/palette_check.h"
 

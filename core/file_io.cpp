@@ -1,6 +1,7 @@
 #include "core/file_io.h"
 
 #include "core/error.h"
+#include "core/output_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -99,6 +100,11 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
         std::filesystem::remove(temp, ignored);
         throw Error(target + ": cannot replace file: " + ec.message());
     }
+}
+
+void writeFileAtomically(const std::filesystem::path& path, const std::string& text)
+{
+    writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace spritel

@@ -14,11 +14,6 @@ Bytes readFile(const std::filesystem::path& path);
 // The first `maxBytes` bytes of a file (all of it when shorter), with readFile's errors.
 Bytes readFileStart(const std::filesystem::path& path, std::uint64_t maxBytes);
 
-// Writes `data` to a uniquely named temporary file in the destination's folder and renames it
-// over the destination only when it is complete. On any failure the destination keeps its
-// earlier content, the temporary file is removed and Error names the destination.
-void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data);
-
 // The path as UTF-8 text, for messages.
 std::string displayPath(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #include "deflist/deflist.h"
 
 #include "core/file_io.h"
+#include "core/output_file.h"
 #include "deflist/settings_block.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ std::filesystem::path writeDefList(const std::filesystem::path& chosen, const Fr
 {
     const auto path = defListSavePath(chosen);
     const std::string text = formatDefList(list, settings);
-    writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    writeFileAtomically(path, text);
     return path;
 }
 

@@ -2,6 +2,7 @@
 #include "decode/def_reader.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
