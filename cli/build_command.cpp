@@ -3,9 +3,12 @@
 #include "cli/cli_reporter.h"
 #include "cli/depfile.h"
 #include "cli/exit_codes.h"
-#include "cli/project.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "deflist/deflist.h"
+#include "deflist/settings_block.h"
+
+#include <filesystem>
 
 namespace spritel::cli {
 
@@ -20,21 +23,45 @@ void markChecked(FrameList& list, const std::vector<PositionRange>& ranges)
                 list.setChecked(p - 1, true);
 }
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+// Where the DEF goes without -o: the settings block's DEF path (taken from the project's folder),
+// or for a project without settings block the project's own path with ".def".
+void chooseOutput(Project& project, const DefListFile& file, const BuildCommandOptions& options)
 {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
+    if (options.output && !options.writesToStandardOutput())
+        project.settings.defPath = displayPath(std::filesystem::absolute(*options.output));
+    else if (!file.content.settings)
+        project.settings.defPath = displayPath(std::filesystem::path(file.path).replace_extension(".def").filename());
 }
 
-// The build replaces its output whole, so it must not be one of the files it reads.
-void refuseOutputOverInput(const std::filesystem::path& output, const Project& project, const FrameList& list)
+// The option that gave a setting, when one did.
+const char* optionOf(Setting setting, const BuildCommandOptions& options)
 {
-    if (sameFile(output, project.file))
-        throw Error(displayPath(output) + ": is the project file itself; choose another output");
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (!list[i].isSeparator() && sameFile(output, project.folder() / pathFromText(list[i].text)))
-            throw Error(displayPath(output) + ": is the bitmap of entry " + std::to_string(i + 1)
-                        + "; choose another output");
+    const SettingOverrides& o = options.overrides;
+    switch (setting) {
+    case Setting::FrameType: return o.frameType ? "--frame-type" : nullptr;
+    case Setting::DefType: return o.defType ? "--def-type" : nullptr;
+    case Setting::CreatureType: return o.creatureType ? "--creature-type" : nullptr;
+    case Setting::DefPath: return options.output ? "--output" : nullptr;
+    case Setting::FixedSize:
+    case Setting::Width:
+    case Setting::Height: return o.size ? "--size" : nullptr;
+    case Setting::OffsetXOn:
+    case Setting::OffsetX: return o.offsetX ? "--offset-x" : nullptr;
+    case Setting::OffsetYOn:
+    case Setting::OffsetY: return o.offsetY ? "--offset-y" : nullptr;
+    default: return nullptr;
+    }
+}
+
+// A setting fault, named by where the setting came from: an option, or the project's line.
+std::string settingMessage(const SettingError& e, const DefListFile& file, const BuildCommandOptions& options)
+{
+    if (const char* option = optionOf(e.setting(), options))
+        return std::string(option) + ": " + e.what();
+    const std::string name = displayPath(file.path);
+    if (file.content.settings)
+        return name + ": line " + std::to_string(settingsBlockLine(e.setting())) + ": " + e.what();
+    return name + ": " + e.what();
 }
 
 std::string plural(std::size_t n, const char* one, const char* many)
@@ -52,28 +79,39 @@ int fail(Console& console, const std::string& message)
 
 int runBuildCommand(const BuildCommandOptions& options, Console& console)
 {
+    DefListFile file;
     Project project;
-    BuildSettings settings;
-    std::filesystem::path output;
-    FrameList list;
     try {
-        project = loadProject(options.project, options.listKind);
-        settings = project.settings();
-        applyOverrides(settings, options.overrides);
-        checkProjectSettings(settings, project);
-        output = options.output ? *options.output : defaultOutput(project);
-        applyDefList(list, project.content);
-        markChecked(list, options.checked);
-        refuseOutputOverInput(output, project, list);
+        file = readDefList(options.project, options.listKind);
+        project = projectFromDefList(file);
+        applyOverrides(project.settings, options.overrides);
+        chooseOutput(project, file, options);
+        markChecked(project.frames, options.checked);
     } catch (const std::exception& e) { // Error, and what the file system or memory may throw
         return fail(console, e.what());
     }
 
-    const std::string projectName = displayPath(project.file);
+    BuildOutputs outputs;
+    if (options.writesToStandardOutput())
+        outputs.stream = [&](std::span<const std::uint8_t> bytes) {
+            console.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            console.out.flush();
+        };
+    if (options.depfile)
+        outputs.companions.push_back({*options.depfile, [&](const BuildResult& result) {
+                                          std::vector<std::filesystem::path> inputs{file.path};
+                                          inputs.insert(inputs.end(), result.inputs.begin(), result.inputs.end());
+                                          return depfileText(options.output.value_or(result.output), inputs);
+                                      }});
+
+    const std::string projectName = displayPath(file.path);
     CliReporter reporter(console, console.errIsTerminal && !options.quiet, options.yes);
     BuildResult result;
     try {
-        result = buildDef(list, settings, BuildPaths{output, project.folder()}, reporter);
+        result = buildDef(project, reporter, outputs);
+    } catch (const SettingError& e) {
+        reporter.clear();
+        return fail(console, settingMessage(e, file, options));
     } catch (const std::exception& e) {
         reporter.clear();
         return fail(console, projectName + ": " + e.what());
@@ -92,20 +130,13 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         return fail(console, projectName + ": no frame type or DEF type chosen; nothing written");
     }
 
-    if (options.depfile) {
-        std::vector<std::filesystem::path> inputs{project.file};
-        inputs.insert(inputs.end(), result.inputs.begin(), result.inputs.end());
-        try {
-            writeDepfile(*options.depfile, output, inputs);
-        } catch (const std::exception& e) {
-            return fail(console, e.what());
-        }
+    if (!options.quiet) {
+        // With the DEF on standard output, the summary goes to the error stream.
+        std::ostream& summary = options.writesToStandardOutput() ? console.err : console.out;
+        const std::string where = options.writesToStandardOutput() ? "standard output" : displayPath(options.output.value_or(result.output));
+        summary << "wrote " << where << ": " << plural(result.groupCount, "group", "groups") << ", "
+                << plural(result.frameCount, "frame", "frames") << ", " << plural(result.fileSize, "byte", "bytes") << '\n';
     }
-
-    if (!options.quiet)
-        console.out << "wrote " << displayPath(output) << ": " << plural(result.groupCount, "group", "groups") << ", "
-                    << plural(result.frameCount, "frame", "frames") << ", " << plural(result.fileSize, "byte", "bytes")
-                    << '\n';
     return kExitSuccess;
 }
 

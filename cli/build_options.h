@@ -46,6 +46,9 @@ struct BuildCommandOptions {
     SettingOverrides overrides;
     bool yes = false;
     bool quiet = false;
+
+    // "-o -": the DEF goes to standard output.
+    bool writesToStandardOutput() const { return output && *output == "-"; }
 };
 
 // Readers of option values. Each throws std::invalid_argument with a message that says what is

@@ -70,12 +70,13 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
         ->check(CLI::IsMember({"plain", "settings"}))
         ->type_name("KIND");
     build->add_option("-o,--output", c.output,
-                      "The DEF file to write (default: the project's DEF path taken from the project's folder, "
-                      "or for a project without settings its own name with .def)")
+                      "The DEF file to write, - for standard output (default: the project's DEF path taken "
+                      "from the project's folder, or for a project without settings its own name with .def)")
         ->type_name("FILE");
     build->add_option("--check", c.checked,
                       "List positions that carry a check mark, 1-based with separators counted, e.g. 2,3,7-9")
         ->delimiter(',')
+        ->allow_extra_args(false) // one value per --check, so the project may follow it
         ->check(readerCheck(parsePositionRange, ""))
         ->type_name("LIST");
     build->add_option("--depfile", c.depfile, "Also write a make-style dependency file listing the DEF's inputs")
@@ -186,6 +187,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     }
     try {
         app.parse(argc, argv);
+        if (app.got_subcommand(build) && buildLine.output == "-" && build->count("--depfile"))
+            throw CLI::ValidationError("--depfile", "a dependency file needs a DEF file, not standard output (-o -)");
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, console.out, console.err); // --help, --version

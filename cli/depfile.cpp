@@ -1,7 +1,6 @@
 #include "cli/depfile.h"
 
 #include "core/file_io.h"
-#include "core/output_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,14 +38,11 @@ std::string depfileText(const std::filesystem::path& target, const std::vector<s
         text += " \\\n  " + word;
         listed.push_back(std::move(word));
     }
-    return text + "\n";
-}
-
-void writeDepfile(const std::filesystem::path& depfile, const std::filesystem::path& target,
-                  const std::vector<std::filesystem::path>& prerequisites)
-{
-    const std::string text = depfileText(target, prerequisites);
-    writeFileAtomically(depfile, text);
+    text += "\n";
+    // An empty rule for every input, so that make does not stop when a frame leaves the project.
+    for (const auto& word : listed)
+        text += "\n" + word + ":\n";
+    return text;
 }
 
 } // namespace spritel::cli

@@ -11,11 +11,8 @@ namespace spritel::cli {
 // the backslashes right before them doubled), "#" as "\#", "$" as "$$".
 std::string depfilePath(std::string_view path);
 
-// A make-style rule "target: prerequisites", one prerequisite per continued line, each listed once.
+// A make-style rule "target: prerequisites", one prerequisite per continued line, each listed once,
+// then an empty rule "prerequisite:" for each, so that a removed input is no error.
 std::string depfileText(const std::filesystem::path& target, const std::vector<std::filesystem::path>& prerequisites);
-
-// Writes depfileText() atomically; throws Error naming the file.
-void writeDepfile(const std::filesystem::path& depfile, const std::filesystem::path& target,
-                  const std::vector<std::filesystem::path>& prerequisites);
 
 } // namespace spritel::cli

@@ -3,31 +3,27 @@
 #include "core/error.h"
 #include "core/integer_text.h"
 
+#include <system_error>
+
 namespace spritel {
 
 namespace {
 
-void checkItem(int item, int count, int min, const char* what)
+void checkItem(Setting setting, int item, int min, int count, const char* what)
 {
     if (item < min || item >= count)
-        throw Error(std::string(what) + " " + std::to_string(item) + " does not exist (choose " + std::to_string(min)
-                    + " to " + std::to_string(count - 1) + ")");
+        throw SettingError(setting, std::string(what) + " " + std::to_string(item) + " does not exist (choose "
+                                        + std::to_string(min) + " to " + std::to_string(count - 1) + ")");
 }
 
-std::int32_t integerSetting(const std::string& text, const char* what)
+// `why` says what makes the build read the setting.
+std::int32_t wholeNumber(Setting setting, const std::string& text, bool positive, const char* what, const char* why)
 {
     const auto value = parseInteger(text);
-    if (!value)
-        throw Error(std::string(what) + " \"" + text + "\" is not a whole number");
+    if (!value || (positive && *value < 1))
+        throw SettingError(setting, std::string(what) + " '" + text + "' is not a whole number"
+                                        + (positive ? " of 1 or more" : "") + " (" + why + ")");
     return *value;
-}
-
-std::int32_t positiveSetting(const std::string& text, const char* what)
-{
-    const auto value = integerSetting(text, what);
-    if (value < 1)
-        throw Error(std::string(what) + " \"" + text + "\" must be 1 or more");
-    return value;
 }
 
 void checkShape(const FrameList& list)
@@ -51,13 +47,37 @@ FrameFormat frameFormatOf(int frameType)
     }
 }
 
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The build replaces its output whole, so it must not be one of the files it reads.
+std::filesystem::path checkedOutput(const Project& project, const std::vector<PlannedFrame>& frames)
+{
+    if (project.settings.defPath.empty())
+        throw SettingError(Setting::DefPath, "no DEF file path given");
+    const auto output = project.resolve(project.settings.defPath);
+    if (!project.file.empty() && sameFile(output, project.file))
+        throw SettingError(Setting::DefPath, "the DEF file would replace the project's DefList; choose another DEF file");
+    for (const auto& frame : frames)
+        if (sameFile(output, frame.path))
+            throw SettingError(Setting::DefPath, "the DEF file would replace the bitmap of entry "
+                                                     + std::to_string(frame.position) + " (" + frame.entry
+                                                     + "); choose another DEF file");
+    return output;
+}
+
 } // namespace
 
-BuildPlan planBuild(const FrameList& list, const BuildSettings& settings)
+BuildPlan planBuild(const Project& project, PlannedOutput output)
 {
-    checkItem(settings.frameType, kFrameTypeCount, 0, "frame type");
-    checkItem(settings.defType, kDefTypeCount, 0, "DEF type");
-    checkItem(settings.creatureType, kCreatureTypeMax + 1, kCreatureTypeMin, "creature type");
+    const BuildSettings& settings = project.settings;
+    const FrameList& list = project.frames;
+    checkItem(Setting::FrameType, settings.frameType, 0, kFrameTypeCount, "frame type");
+    checkItem(Setting::DefType, settings.defType, 0, kDefTypeCount, "DEF type");
+    checkItem(Setting::CreatureType, settings.creatureType, kCreatureTypeMin, kCreatureTypeMax + 1, "creature type");
     checkShape(list);
 
     BuildPlan plan;
@@ -66,13 +86,14 @@ BuildPlan planBuild(const FrameList& list, const BuildSettings& settings)
     plan.shadow = settings.shadow;
     plan.border = settings.border;
     if (settings.fixedSize)
-        plan.canvas = CanvasSize{positiveSetting(settings.width, "canvas width"),
-                                 positiveSetting(settings.height, "canvas height")};
+        plan.canvas = CanvasSize{
+            wholeNumber(Setting::Width, settings.width, true, "canvas width", "the fixed canvas size is on"),
+            wholeNumber(Setting::Height, settings.height, true, "canvas height", "the fixed canvas size is on")};
     if (plan.format != FrameFormat::Raw) {
         if (settings.offsetXOn)
-            plan.offsets.x = integerSetting(settings.offsetX, "X offset");
+            plan.offsets.x = wholeNumber(Setting::OffsetX, settings.offsetX, false, "X offset", "the X offset is on");
         if (settings.offsetYOn)
-            plan.offsets.y = integerSetting(settings.offsetY, "Y offset");
+            plan.offsets.y = wholeNumber(Setting::OffsetY, settings.offsetY, false, "Y offset", "the Y offset is on");
     }
 
     PlannedGroup group;
@@ -87,6 +108,7 @@ BuildPlan planBuild(const FrameList& list, const BuildSettings& settings)
         frame.number = plan.frames.size() + 1;
         frame.position = i + 1;
         frame.entry = entry.text;
+        frame.path = project.resolve(entry.text);
         frame.checked = entry.checked;
         frame.name = frameName(entry.text, settings.nameMask);
         plan.frames.push_back(std::move(frame));
@@ -98,6 +120,9 @@ BuildPlan planBuild(const FrameList& list, const BuildSettings& settings)
     const auto numbers = groupNumbers(settings.creatureType, list.groupNumbers(), plan.groups.size());
     for (std::size_t g = 0; g < plan.groups.size(); ++g)
         plan.groups[g].number = numbers[g];
+
+    if (output == PlannedOutput::File)
+        plan.output = checkedOutput(project, plan.frames);
     return plan;
 }
 

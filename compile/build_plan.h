@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/frame_list.h"
 #include "core/group_names.h"
-#include "core/settings.h"
+#include "core/project.h"
 #include "encode/frame_record.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +18,11 @@ struct CanvasSize {
 };
 
 struct PlannedFrame {
-    std::size_t number = 0;   // 1-based, separators skipped
-    std::size_t position = 0; // 1-based list position, separators counted
-    std::string entry;        // the entry's text, as in the list
-    bool checked = false;     // the row's check mark
+    std::size_t number = 0;      // 1-based, separators skipped
+    std::size_t position = 0;    // 1-based list position, separators counted
+    std::string entry;           // the entry's text, as in the list
+    std::filesystem::path path;  // the bitmap it names
+    bool checked = false;        // the row's check mark
     FrameNameField name{};
 };
 
@@ -41,11 +42,16 @@ struct BuildPlan {
     bool border = false;
     std::vector<PlannedFrame> frames;
     std::vector<PlannedGroup> groups;
+    std::filesystem::path output;     // the DEF file; empty when the bytes go to a stream
 };
 
-// Checks the settings the build reads and the list's shape (a final separator entry is taken
-// as present when missing) and resolves group numbers and frame names. Frame type and DEF type
-// must be chosen (0 or more). Errors throw Error naming the setting, entry or group.
-BuildPlan planBuild(const FrameList& list, const BuildSettings& settings);
+enum class PlannedOutput { File, Stream };
+
+// Checks what the build reads of the settings, the list's shape (a final separator entry is
+// taken as present when missing) and the output, and resolves group numbers, frame names and
+// paths. Frame type and DEF type must be chosen (0 or more). A DEF file must not be the project's
+// DefList or one of its bitmaps. Setting faults throw SettingError naming the setting; list
+// faults throw Error naming the entry or group.
+BuildPlan planBuild(const Project& project, PlannedOutput output = PlannedOutput::File);
 
 } // namespace spritel

@@ -1,12 +1,11 @@
 #include "compile/def_build.h"
 
-#include "core/bitmap.h"
 #include "compile/build_plan.h"
 #include "compile/def_container.h"
-#include "core/error.h"
-#include "core/file_io.h"
-#include "core/output_file.h"
 #include "compile/frame_pipeline.h"
+#include "core/bitmap.h"
+#include "core/error.h"
+#include "core/output_file.h"
 #include "preprocess/palette_check.h"
 
 namespace spritel {
@@ -20,13 +19,12 @@ std::string frameLabel(const PlannedFrame& frame)
 
 // The DEF bytes of a checked plan; `entryCount` is the list's length with its final separator.
 // Moves the gauge from 5 to the end of the block pass.
-Bytes compilePlan(const BuildPlan& plan, std::size_t entryCount, const std::filesystem::path& entryBase,
-                  BuildReporter& reporter, std::vector<std::filesystem::path>* inputs, int& gauge)
+Bytes compilePlan(const BuildPlan& plan, std::size_t entryCount, BuildReporter& reporter, int& gauge)
 {
     reporter.gauge(gauge = 5);
 
     // The first frame gives the palette, the DEF header's size and format 1's full size.
-    Bitmap first = readBitmap(entryBase / pathFromText(plan.frames.front().entry));
+    Bitmap first = readBitmap(plan.frames.front().path);
     const Palette palette = first.palette;
     const auto fullWidth = static_cast<std::uint16_t>(first.width);
     const auto fullHeight = static_cast<std::uint16_t>(first.height);
@@ -47,12 +45,9 @@ Bytes compilePlan(const BuildPlan& plan, std::size_t entryCount, const std::file
         const PlannedFrame& frame = plan.frames[next++];
         reporter.frameStarted(frame.number, plan.frames.size(), frame.entry);
 
-        const auto path = entryBase / pathFromText(frame.entry);
-        if (inputs)
-            inputs->push_back(path);
         const FrameJob job{plan.format, plan.shadow,  plan.border && frame.checked, plan.canvas,
                            plan.offsets, fullWidth,   fullHeight,                   frameLabel(frame)};
-        Bitmap bitmap = frame.number == 1 ? std::move(first) : readBitmap(path);
+        Bitmap bitmap = frame.number == 1 ? std::move(first) : readBitmap(frame.path);
         try {
             records.push_back(encodeFrame(std::move(bitmap), job));
         } catch (const Error& e) {
@@ -79,38 +74,59 @@ std::size_t entryCountWithFinalSeparator(const FrameList& list)
     return list.size() + (list.endsWithSeparator() ? 0 : 1);
 }
 
-} // namespace
-
-Bytes compileDef(const FrameList& list, const BuildSettings& settings, const std::filesystem::path& entryBase,
-                 BuildReporter& reporter, std::vector<std::filesystem::path>* inputs)
+// The DEF and its companions are staged and flushed first, then renamed one after the other:
+// a fault in any of them (a missing folder, a full disk) leaves every one as it was.
+void writeOutputs(const BuildPlan& plan, const Bytes& def, const BuildResult& result, const BuildOutputs& outputs)
 {
-    const BuildPlan plan = planBuild(list, settings);
-    int gauge = 0;
-    return compilePlan(plan, entryCountWithFinalSeparator(list), entryBase, reporter, inputs, gauge);
+    if (outputs.stream) {
+        outputs.stream(def);
+        return;
+    }
+    std::vector<StagedFile> staged;
+    staged.reserve(1 + outputs.companions.size());
+    staged.emplace_back(plan.output).write(def);
+    for (const auto& companion : outputs.companions) {
+        const std::string text = companion.text(result);
+        staged.emplace_back(companion.path).write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    for (auto& file : staged)
+        file.finish();
+    for (auto& file : staged)
+        file.commit();
 }
 
-BuildResult buildDef(FrameList& list, const BuildSettings& settings, const BuildPaths& paths, BuildReporter& reporter)
+} // namespace
+
+Bytes compileDef(const Project& project, BuildReporter& reporter)
+{
+    const BuildPlan plan = planBuild(project, PlannedOutput::Stream);
+    int gauge = 0;
+    return compilePlan(plan, entryCountWithFinalSeparator(project.frames), reporter, gauge);
+}
+
+BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
 {
     BuildResult result;
+    FrameList& list = project.frames;
     if (list.empty()) {
         result.outcome = BuildOutcome::EmptyList;
         return result;
     }
-    if (settings.paletteCheck) {
-        const bool warned = reportPaletteMismatches(list, paths.entryBase,
-                                            [&](const std::string& text) { reporter.paletteWarning(text); });
+    if (project.settings.paletteCheck) {
+        const bool warned = reportPaletteMismatches(list, project.folder,
+                                                    [&](const std::string& text) { reporter.paletteWarning(text); });
         if (warned && !reporter.continueAfterPaletteWarnings()) {
             result.outcome = BuildOutcome::Cancelled;
             return result;
         }
     }
-    if (settings.frameType == -1 || settings.defType == -1) {
+    if (project.settings.frameType == -1 || project.settings.defType == -1) {
         result.outcome = BuildOutcome::NoTypeChosen;
         return result;
     }
 
     // Everything that can be known in advance is checked before the list or any file changes.
-    const BuildPlan plan = planBuild(list, settings);
+    const BuildPlan plan = planBuild(project, outputs.stream ? PlannedOutput::Stream : PlannedOutput::File);
 
     reporter.gauge(1);
     if (!list.endsWithSeparator())
@@ -118,16 +134,19 @@ BuildResult buildDef(FrameList& list, const BuildSettings& settings, const Build
     reporter.groupCount(plan.groups.size());
 
     int gauge = 1;
-    const Bytes def = compilePlan(plan, list.size(), paths.entryBase, reporter, &result.inputs, gauge);
-    writeFileAtomically(paths.output, def);
+    const Bytes def = compilePlan(plan, list.size(), reporter, gauge);
+    result.groupCount = plan.groups.size();
+    result.frameCount = plan.frames.size();
+    result.fileSize = def.size();
+    result.output = plan.output;
+    for (const auto& frame : plan.frames)
+        result.inputs.push_back(frame.path);
+
+    writeOutputs(plan, def, result, outputs);
     for (int i = 0; i < 3; ++i)
         reporter.gauge(gauge += 10);
     reporter.gauge(100);
     reporter.gauge(0);
-
-    result.groupCount = plan.groups.size();
-    result.frameCount = plan.frames.size();
-    result.fileSize = def.size();
     return result;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/bytes.h"
-#include "core/frame_list.h"
-#include "core/settings.h"
+#include "core/project.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ public:
     virtual void gauge(int /*value*/) {}
     // Frame `number` of `count` (1-based, separators skipped) is about to be encoded.
     virtual void frameStarted(std::size_t /*number*/, std::size_t /*count*/, const std::string& /*entry*/) {}
-    // The group count, once known (the window's Label8).
+    // The group count, once known.
     virtual void groupCount(std::size_t /*count*/) {}
     // One palette warning, "Wrong palette in N Frame".
     virtual void paletteWarning(const std::string& /*text*/) {}
@@ -40,24 +42,32 @@ struct BuildResult {
     std::size_t groupCount = 0;
     std::size_t frameCount = 0;
     std::size_t fileSize = 0;
+    std::filesystem::path output;              // the DEF file written; empty when streamed
     std::vector<std::filesystem::path> inputs; // every bitmap the build read, in list order
 };
 
-struct BuildPaths {
-    std::filesystem::path output;    // the DEF file, already resolved
-    std::filesystem::path entryBase; // folder that relative frame entries are read from
+// A file that changes together with the DEF file (a dependency file): its text is made from the
+// build's result once every frame is encoded.
+struct CompanionOutput {
+    std::filesystem::path path;
+    std::function<std::string(const BuildResult&)> text;
 };
 
-// The build: checks the settings and the list's shape, runs the palette check when asked,
-// appends a missing final separator entry to `list` (it stays), encodes every frame in memory
-// and writes the DEF file in one atomic step. Errors throw Error with a message that names the
-// frame, setting or file; the output file then keeps its earlier content.
-BuildResult buildDef(FrameList& list, const BuildSettings& settings, const BuildPaths& paths,
-                     BuildReporter& reporter);
+struct BuildOutputs {
+    // When set, the DEF's bytes go here instead of into the DEF file (standard output).
+    std::function<void(std::span<const std::uint8_t>)> stream;
+    std::vector<CompanionOutput> companions;
+};
 
-// The DEF file's bytes for a list that already ends with a separator entry, without writing.
-Bytes compileDef(const FrameList& list, const BuildSettings& settings,
-                 const std::filesystem::path& entryBase, BuildReporter& reporter,
-                 std::vector<std::filesystem::path>* inputs = nullptr);
+// The build: checks the settings, the list's shape and the output, runs the palette check when
+// asked, appends a missing final separator entry to the project's list (it stays), encodes every
+// frame in memory and writes the DEF file and its companions together: all are replaced, or on
+// any error none is. Errors throw Error (SettingError for a setting) with a message that names
+// the frame, setting or file.
+BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs = {});
+
+// The DEF file's bytes for a project whose list already ends with a separator entry, without
+// writing anything.
+Bytes compileDef(const Project& project, BuildReporter& reporter);
 
 } // namespace spritel

@@ -39,6 +39,9 @@ public:
     // Selects `index` (nothing when it is past the end or nullopt).
     void select(std::optional<std::size_t> index);
 
+    // Changes an entry's text; its mark and the selection stay.
+    void setText(std::size_t index, std::string text) { entries_[index].text = std::move(text); }
+
     bool isChecked(std::size_t index) const { return entries_[index].checked; }
     void setChecked(std::size_t index, bool checked) { entries_[index].checked = checked; }
 

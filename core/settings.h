@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/error.h"
+
+#include <cstddef>
 #include <string>
 
 namespace spritel {
@@ -33,5 +36,36 @@ inline constexpr int kFrameTypeCount = 4;
 inline constexpr int kDefTypeCount = 10;
 inline constexpr int kCreatureTypeMin = -1;
 inline constexpr int kCreatureTypeMax = 14;
+
+// The settings one by one, in the order a DefList's settings block stores them.
+enum class Setting {
+    FrameType,
+    DefType,
+    DefPath,
+    Shadow,
+    Border,
+    FixedSize,
+    Width,
+    Height,
+    NameMask,
+    CreatureType,
+    PaletteCheck,
+    OffsetXOn,
+    OffsetYOn,
+    OffsetX,
+    OffsetY,
+};
+inline constexpr std::size_t kSettingCount = 15;
+
+// A setting that a build cannot use; the message says what is wrong with it, and whoever shows
+// it adds where the setting came from (a DefList line, an option, a control).
+class SettingError : public Error {
+public:
+    SettingError(Setting setting, const std::string& what) : Error(what), setting_(setting) {}
+    Setting setting() const { return setting_; }
+
+private:
+    Setting setting_;
+};
 
 } // namespace spritel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/frame_list.h"
+#include "core/project.h"
 #include "core/settings.h"
 
 #include <cstdint>
@@ -29,10 +30,22 @@ DefListKind detectDefListKind(std::string_view text);
 // Parses a DefList's text; errors throw Error naming `name` and the line. Empty frame lines are
 // skipped; "+" lines are read as group markers (deflist/group_marker.h).
 DefListContent parseDefList(std::string_view text, DefListKind kind, const std::string& name);
-DefListContent readDefList(const std::filesystem::path& path, DefListKind kind);
+
+// A DefList file read whole: its kind (detected unless given) and what it says.
+struct DefListFile {
+    std::filesystem::path path;
+    DefListKind kind = DefListKind::Plain;
+    DefListContent content;
+};
+DefListFile readDefList(const std::filesystem::path& path, std::optional<DefListKind> kind = std::nullopt);
+
+// The project a DefList file describes: its entries and group numbers, its settings (the
+// window's start-up settings for a file without a settings block), the file and its folder.
+Project projectFromDefList(const DefListFile& file);
 
 // The file text of a project: the settings block, then one line per frame entry with a group
-// marker on each group's last line. CR LF line ends. A separator entry that stands first or
+// marker on each group's last line. CR LF line ends. A frame path is saved with "bmp" as its
+// last three characters; when they already spell "bmp" in any letter case they stay as they are. A separator entry that stands first or
 // right after another one gets a line of its own that holds only its marker; groups past the end
 // of the group-number table are written as 0.
 std::string formatDefList(const FrameList& list, const BuildSettings& settings);
@@ -45,6 +58,11 @@ std::filesystem::path defListSavePath(const std::filesystem::path& chosen);
 // Writes formatDefList() atomically to defListSavePath(chosen) and returns that path.
 std::filesystem::path writeDefList(const std::filesystem::path& chosen, const FrameList& list,
                                    const BuildSettings& settings);
+
+// Saves the project as a DefList: moves it to the saved file's folder first (relative paths are
+// rewritten to name the same files from there), writes it, and makes that file the project's.
+// Returns the path written. On an error the project is left as it was.
+std::filesystem::path saveDefList(Project& project, const std::filesystem::path& chosen);
 
 // Replaces the list's entries with the loaded ones and writes the loaded group numbers into the
 // table from entry 0 on (later entries keep their values).

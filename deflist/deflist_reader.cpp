@@ -43,11 +43,23 @@ DefListContent parseDefList(std::string_view text, DefListKind kind, const std::
     return content;
 }
 
-DefListContent readDefList(const std::filesystem::path& path, DefListKind kind)
+DefListFile readDefList(const std::filesystem::path& path, std::optional<DefListKind> kind)
 {
     const Bytes data = readFile(path);
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    return parseDefList(text, kind, displayPath(path));
+    DefListFile file{path, kind.value_or(detectDefListKind(text)), {}};
+    file.content = parseDefList(text, file.kind, displayPath(path));
+    return file;
+}
+
+Project projectFromDefList(const DefListFile& file)
+{
+    Project project;
+    applyDefList(project.frames, file.content);
+    project.settings = file.content.settings.value_or(BuildSettings{});
+    project.file = file.path;
+    project.folder = file.path.parent_path();
+    return project;
 }
 
 void applyDefList(FrameList& list, const DefListContent& content)

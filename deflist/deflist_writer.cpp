@@ -13,18 +13,26 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The saved form of a frame path: its last three characters become "bmp", whatever they were
-// (".BMP" -> ".bmp", ".jpeg" -> ".jbmp"; a text of fewer than three characters is replaced).
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The saved form of a frame path: its last three characters become "bmp" (".jpeg" -> ".jbmp"; a
+// text of fewer than three characters is replaced). A ".BMP" file keeps its letters: on a file
+// system that tells cases apart, ".bmp" would name another file.
 std::string frameLineText(const std::string& entry)
 {
-    return entry.substr(0, entry.size() - std::min<std::size_t>(entry.size(), 3)) + "bmp";
+    const std::size_t keep = entry.size() - std::min<std::size_t>(entry.size(), 3);
+    if (entry.size() >= 3 && lowerCase(entry.substr(keep)) == "bmp")
+        return entry;
+    return entry.substr(0, keep) + "bmp";
 }
 
 bool hasDefListExtension(const std::filesystem::path& path)
 {
-    auto ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".h3l";
+    return lowerCase(path.extension().string()) == ".h3l";
 }
 
 } // namespace
@@ -70,6 +78,17 @@ std::filesystem::path writeDefList(const std::filesystem::path& chosen, const Fr
     const auto path = defListSavePath(chosen);
     const std::string text = formatDefList(list, settings);
     writeFileAtomically(path, text);
+    return path;
+}
+
+std::filesystem::path saveDefList(Project& project, const std::filesystem::path& chosen)
+{
+    const auto path = defListSavePath(chosen);
+    Project saved = project;
+    moveProjectFolder(saved, path.parent_path());
+    writeDefList(path, saved.frames, saved.settings);
+    saved.file = path;
+    project = std::move(saved);
     return path;
 }
 

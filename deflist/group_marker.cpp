@@ -12,6 +12,9 @@ constexpr int kMaxGroupNumber = 255;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The last letter of "bmp", in either case (a ".BMP" file keeps its name in a saved DefList).
+bool isP(char c) { return c == 'p' || c == 'P'; }
+
 std::string notAnInteger(std::string_view text)
 {
     return "'" + std::string(text) + "' is not a valid integer value";
@@ -57,14 +60,14 @@ GroupMarkerReading readGroupMarker(std::string_view line)
 {
     std::string_view body = line.substr(0, line.size() - 1); // less the "+"
 
-    if (body.ends_with('p'))
+    if (!body.empty() && isP(body.back()))
         return {{std::string(body), std::nullopt}, {}};
 
     // The saved form: the "p" with three characters between it and the "+" (one-digit number
     // after two blanks), else with four (two digits; the first of the four is passed over).
     std::optional<std::string_view> badNumberText;
     for (const std::size_t gap : std::array<std::size_t, 2>{3, 4}) {
-        if (body.size() <= gap || body[body.size() - gap - 1] != 'p')
+        if (body.size() <= gap || !isP(body[body.size() - gap - 1]))
             continue;
         const std::string_view path = body.substr(0, body.size() - gap);
         const std::string_view numberText = withoutLeadingBlanks(body.substr(body.size() - 3));
@@ -75,7 +78,7 @@ GroupMarkerReading readGroupMarker(std::string_view line)
     }
 
     // Path ending in "p", blanks, a number of any length.
-    if (const auto p = body.rfind('p'); p != std::string_view::npos && isBlanksThenNumber(body.substr(p + 1)))
+    if (const auto p = body.find_last_of("pP"); p != std::string_view::npos && isBlanksThenNumber(body.substr(p + 1)))
         return withNumber(std::string(body.substr(0, p + 1)), withoutLeadingBlanks(body.substr(p + 1)));
 
     // A marker without a frame line: the save's form for a separator with no frame before it.

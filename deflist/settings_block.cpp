@@ -9,21 +9,21 @@ namespace spritel {
 
 namespace {
 
-constexpr std::array kCheckBoxLines{SettingsLine::Shadow,       SettingsLine::Border,
-                                    SettingsLine::FixedSize,    SettingsLine::PaletteCheck,
-                                    SettingsLine::OffsetXOn,    SettingsLine::OffsetYOn};
-constexpr std::array kIntegerLines{SettingsLine::FrameType, SettingsLine::DefType,
-                                   SettingsLine::CreatureType};
+constexpr std::array kCheckBoxLines{Setting::Shadow,       Setting::Border,
+                                    Setting::FixedSize,    Setting::PaletteCheck,
+                                    Setting::OffsetXOn,    Setting::OffsetYOn};
+constexpr std::array kIntegerLines{Setting::FrameType, Setting::DefType,
+                                   Setting::CreatureType};
 
-std::size_t index(SettingsLine line) { return static_cast<std::size_t>(line) - 1; }
+std::size_t index(Setting line) { return static_cast<std::size_t>(line); }
 
 std::string checkBoxText(bool on) { return on ? "TRUE" : "FALSE"; }
 
-const char* integerLineName(SettingsLine line)
+const char* integerLineName(Setting line)
 {
     switch (line) {
-    case SettingsLine::FrameType: return "frame type";
-    case SettingsLine::DefType: return "DEF type";
+    case Setting::FrameType: return "frame type";
+    case Setting::DefType: return "DEF type";
     default: return "creature type";
     }
 }
@@ -44,7 +44,7 @@ std::vector<std::string> formatSettingsBlock(const BuildSettings& s)
 
 bool looksLikeSettingsBlock(const std::vector<std::string_view>& lines)
 {
-    if (lines.size() < static_cast<std::size_t>(SettingsLine::OffsetYOn))
+    if (lines.size() < settingsBlockLine(Setting::OffsetYOn))
         return false;
     for (const auto line : kCheckBoxLines)
         if (lines[index(line)] != "TRUE" && lines[index(line)] != "FALSE")
@@ -61,9 +61,9 @@ BuildSettings parseSettingsBlock(const std::vector<std::string_view>& lines, con
         throw Error(name + ": line " + std::to_string(lines.size() + 1)
                     + ": the settings block ends early (it has 15 lines)");
 
-    auto text = [&](SettingsLine line) { return std::string(lines[index(line)]); };
-    auto checked = [&](SettingsLine line) { return lines[index(line)] == "TRUE"; };
-    auto integer = [&](SettingsLine line) {
+    auto text = [&](Setting line) { return std::string(lines[index(line)]); };
+    auto checked = [&](Setting line) { return lines[index(line)] == "TRUE"; };
+    auto integer = [&](Setting line) {
         const auto value = parseInteger(lines[index(line)]);
         if (!value)
             throw Error(name + ": line " + std::to_string(index(line) + 1) + ": Invalid numeric input: "
@@ -72,21 +72,21 @@ BuildSettings parseSettingsBlock(const std::vector<std::string_view>& lines, con
     };
 
     BuildSettings s;
-    s.frameType = integer(SettingsLine::FrameType);
-    s.defType = integer(SettingsLine::DefType);
-    s.defPath = text(SettingsLine::DefPath);
-    s.shadow = checked(SettingsLine::Shadow);
-    s.border = checked(SettingsLine::Border);
-    s.fixedSize = checked(SettingsLine::FixedSize);
-    s.width = text(SettingsLine::Width);
-    s.height = text(SettingsLine::Height);
-    s.nameMask = text(SettingsLine::NameMask);
-    s.creatureType = integer(SettingsLine::CreatureType);
-    s.paletteCheck = checked(SettingsLine::PaletteCheck);
-    s.offsetXOn = checked(SettingsLine::OffsetXOn);
-    s.offsetYOn = checked(SettingsLine::OffsetYOn);
-    s.offsetX = text(SettingsLine::OffsetX);
-    s.offsetY = text(SettingsLine::OffsetY);
+    s.frameType = integer(Setting::FrameType);
+    s.defType = integer(Setting::DefType);
+    s.defPath = text(Setting::DefPath);
+    s.shadow = checked(Setting::Shadow);
+    s.border = checked(Setting::Border);
+    s.fixedSize = checked(Setting::FixedSize);
+    s.width = text(Setting::Width);
+    s.height = text(Setting::Height);
+    s.nameMask = text(Setting::NameMask);
+    s.creatureType = integer(Setting::CreatureType);
+    s.paletteCheck = checked(Setting::PaletteCheck);
+    s.offsetXOn = checked(Setting::OffsetXOn);
+    s.offsetYOn = checked(Setting::OffsetYOn);
+    s.offsetX = text(Setting::OffsetX);
+    s.offsetY = text(Setting::OffsetY);
     return s;
 }
 

@@ -9,25 +9,13 @@
 
 namespace spritel {
 
-// The 15 lines in front of the frame lines of a DefList of the Settings kind, one control each.
-enum class SettingsLine : std::size_t {
-    FrameType = 1,   // frame type item, integer
-    DefType,         // DEF type item, integer
-    DefPath,         // the DEF file
-    Shadow,          // "TRUE" or "FALSE"
-    Border,
-    FixedSize,
-    Width,           // canvas width
-    Height,          // canvas height
-    NameMask,        // an empty line when empty
-    CreatureType,    // creature type item, integer
-    PaletteCheck,
-    OffsetXOn,
-    OffsetYOn,
-    OffsetX,
-    OffsetY,
-};
-inline constexpr std::size_t kSettingsBlockLines = 15;
+// The 15 lines in front of the frame lines of a DefList of the Settings kind, one setting each,
+// in the order of `Setting`: items as integers, check boxes as "TRUE" or "FALSE", texts as they
+// are (an empty line for an empty text).
+inline constexpr std::size_t kSettingsBlockLines = kSettingCount;
+
+// The line (from 1) that holds a setting.
+constexpr std::size_t settingsBlockLine(Setting setting) { return static_cast<std::size_t>(setting) + 1; }
 
 // The block's lines, in order, without line ends.
 std::vector<std::string> formatSettingsBlock(const BuildSettings& settings);

@@ -129,7 +129,7 @@ void TForm1::BitBtn2Click()
 
 void TForm1::WizardButtonClick()
 {
-    if (!frameList_.empty() &&
+    if (!project_.frames.empty() &&
         !dialogs_.question(QStringLiteral("list of bmp will be clear, continue?"), QStringLiteral("Warning")))
         return;
     runHandler([this] {
@@ -157,19 +157,19 @@ void TForm1::helpClick()
 
 void TForm1::SeparatorRefresh()
 {
-    Label8->setText(QString::number(frameList_.separatorCount()));
+    Label8->setText(QString::number(project_.frames.separatorCount()));
 }
 
 void TForm1::refreshListBox()
 {
     QStringList texts;
     QList<bool> checked;
-    texts.reserve(static_cast<qsizetype>(frameList_.size()));
-    for (const auto& entry : frameList_.entries()) {
+    texts.reserve(static_cast<qsizetype>(project_.frames.size()));
+    for (const auto& entry : project_.frames.entries()) {
         texts.append(QString::fromStdString(entry.text));
         checked.append(entry.checked);
     }
-    const auto selection = frameList_.selection();
+    const auto selection = project_.frames.selection();
     ListBox1->setRows(texts, checked, selection ? static_cast<int>(*selection) : -1);
 }
 
@@ -181,7 +181,7 @@ void TForm1::setCheckBox(QCheckBox* box, bool checked)
 
 void TForm1::showBitmapSize(const std::string& entryText)
 {
-    const BitmapInfo info = readBitmapInfo(pathFromText(entryText));
+    const BitmapInfo info = readBitmapInfo(project_.resolve(entryText));
     Edit1->setText(QString::number(static_cast<std::uint32_t>(info.width)));
     Edit2->setText(QString::number(static_cast<std::uint32_t>(info.height)));
 }
@@ -198,9 +198,25 @@ void TForm1::runHandler(const std::function<void()>& body)
 void TForm1::setGauge(int value)
 {
     // The gauge shows values above 100 as 100, and repaints at once: the build blocks the
-    // event loop, so this is its only visible progress.
+    // event loop, so this is its only visible progress. A new build takes the place of the
+    // last one's written path.
+    if (value > 0 && Gauge1->format() != QStringLiteral("%p%")) {
+        Gauge1->setFormat(QStringLiteral("%p%"));
+        Gauge1->setToolTip({});
+    }
     Gauge1->setValue(std::clamp(value, 0, 100));
     Gauge1->repaint();
+}
+
+void TForm1::showWrittenPath(const std::filesystem::path& output)
+{
+    // The gauge rests at 0 after a build: its text names the file written, shortened in the
+    // middle when it does not fit, in full in the tooltip.
+    const QString path = QString::fromStdString(displayPath(std::filesystem::absolute(output)));
+    const QString text = QStringLiteral("Zapisano: ") + path;
+    const int room = Gauge1->contentsRect().width() - 8;
+    Gauge1->setFormat(Gauge1->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    Gauge1->setToolTip(path);
 }
 
 } // namespace spritel::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame_list.h"
+#include "core/project.h"
 #include "core/settings.h"
 #include "deflist/deflist.h"
 #include "ui/companion_windows.h"
@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,8 +118,12 @@ public:
 
     // The frame list (entries, marks, selection, group-number table). After changing it, call
     // refreshListBox() and SeparatorRefresh() so the window shows it.
-    FrameList& frameList() { return frameList_; }
-    const FrameList& frameList() const { return frameList_; }
+    FrameList& frameList() { return project_.frames; }
+    const FrameList& frameList() const { return project_.frames; }
+
+    // The project: the frame list, and the folder and DefList that relative paths are taken
+    // from. Its settings are those of the last build or save: the controls hold the current ones.
+    const Project& project() const { return project_; }
 
     // Shows the frame list in ListBox1: texts, marks and selection, running no handler.
     void refreshListBox();
@@ -128,7 +133,8 @@ public:
     // Sets a check box from code; its click handler runs only when the state changes.
     static void setCheckBox(QCheckBox* box, bool checked);
 
-    // Shows the width and height of the bitmap `entryText` names in Edit1 and Edit2.
+    // Shows the width and height of the bitmap `entryText` names in Edit1 and Edit2 (a relative
+    // entry is taken from the project's folder).
     // Throws Error when the file cannot be read.
     void showBitmapSize(const std::string& entryText);
 
@@ -139,9 +145,9 @@ public:
     BuildSettings settingsFromControls() const;
     void applySettings(const BuildSettings& settings);
 
-    // Loads a DefList file (the work of Button4Click after its dialog). A file with an error
-    // throws Error before anything changes; a first frame whose size cannot be read throws
-    // after the project is loaded.
+    // Loads a DefList file (the work of Button4Click after its dialog); its folder becomes the
+    // project's folder. A file with an error throws Error before anything changes; a first frame
+    // whose size cannot be read throws after the project is loaded.
     void loadDefList(const QString& path, DefListKind kind);
 
     // The current directory when the window was created.
@@ -157,12 +163,13 @@ private:
     void createControls();
     void connectHandlers();
     void setGauge(int value);
+    void showWrittenPath(const std::filesystem::path& output);
     void showPreview();
     void afterDefListLoad();
     static void switchOffsetEdit(QLineEdit* edit);
 
     Dialogs& dialogs_;
-    FrameList frameList_;
+    Project project_;
     QString startDirectory_;
     std::unique_ptr<QWidget> helpWindow_;
 };

@@ -85,23 +85,21 @@ BuildSettings TForm1::settingsFromControls() const
 void TForm1::Button1Click()
 {
     runHandler([this] {
-        const BuildSettings settings = settingsFromControls();
-        // A relative DEF path and relative frame entries are taken from the current directory,
-        // which the DefList dialogs move to the folder of the file chosen in them.
-        const std::filesystem::path here = std::filesystem::current_path();
-        const BuildPaths paths{std::filesystem::absolute(pathFromText(settings.defPath)), here};
+        project_.settings = settingsFromControls();
         WindowReporter reporter(dialogs_, [this](int value) { setGauge(value); }, Label8);
 
-        BuildOutcome outcome = BuildOutcome::Built;
+        BuildResult result;
         try {
-            outcome = buildDef(frameList_, settings, paths, reporter).outcome;
+            result = buildDef(project_, reporter);
         } catch (...) {
             refreshListBox(); // the build may have appended its final separator entry
             throw;
         }
         refreshListBox();
-        if (outcome == BuildOutcome::EmptyList)
+        if (result.outcome == BuildOutcome::EmptyList)
             dialogs_.message(QString::fromLatin1(kEmptyListText), QString::fromLatin1(kAttentionCaption));
+        if (result.outcome == BuildOutcome::Built)
+            showWrittenPath(result.output);
     });
 }
 

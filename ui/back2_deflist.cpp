@@ -14,12 +14,16 @@ namespace spritel::ui {
 void TForm1::BitBtn1Click()
 {
     runHandler([this] {
-        if (frameList_.empty())
+        if (project_.frames.empty())
             return;
         const auto files = execute(SaveDialog2, dialogs_);
         if (!files)
             return;
-        writeDefList(pathFromText(files->first().toStdString()), frameList_, settingsFromControls());
+        project_.settings = settingsFromControls();
+        saveDefList(project_, pathFromText(files->first().toStdString()));
+        // Saved into another folder, relative paths now lead from there.
+        Edit3->setText(QString::fromStdString(project_.settings.defPath));
+        refreshListBox();
     });
 }
 
@@ -39,10 +43,12 @@ void TForm1::Button4Click()
 void TForm1::loadDefList(const QString& path, DefListKind kind)
 {
     // The whole file is read first: an error leaves the project as it was.
-    const DefListContent content = readDefList(pathFromText(path.toStdString()), kind);
-    if (content.settings)
-        applySettings(*content.settings);
-    applyDefList(frameList_, content);
+    const DefListFile file = readDefList(pathFromText(path.toStdString()), kind);
+    if (file.content.settings)
+        applySettings(*file.content.settings);
+    applyDefList(project_.frames, file.content);
+    project_.file = file.path;
+    project_.folder = file.path.parent_path();
     refreshListBox();
     Label7->setText(QStringLiteral("0")); // the loaded list has no selection
     afterDefListLoad();
@@ -54,8 +60,8 @@ void TForm1::afterDefListLoad()
     Edit3->setText(QStringLiteral("Temp.def"));
     SeparatorRefresh();
     // A fixed size from the file stays; otherwise the size boxes show the first frame's size.
-    if (!frameList_.empty() && !CB4->isChecked())
-        showBitmapSize(frameList_[0].text);
+    if (!project_.frames.empty() && !CB4->isChecked())
+        showBitmapSize(project_.frames[0].text);
 }
 
 void TForm1::applySettings(const BuildSettings& settings)

@@ -16,7 +16,7 @@ namespace spritel::ui {
 void TForm1::ListBox1Click()
 {
     runHandler([this] {
-        frameList_.select(ListBox1->selectedRow() >= 0 ? std::optional<std::size_t>(ListBox1->selectedRow())
+        project_.frames.select(ListBox1->selectedRow() >= 0 ? std::optional<std::size_t>(ListBox1->selectedRow())
                                                        : std::nullopt);
         showPreview();
     });
@@ -26,16 +26,16 @@ void TForm1::ListBox1Click()
 // throws, and Label7 then keeps its old value.
 void TForm1::showPreview()
 {
-    if (frameList_.empty()) {
+    if (project_.frames.empty()) {
         Label7->setText(QStringLiteral("0"));
         return;
     }
     Image1->setScaledContents(CheckBox1->isChecked());
-    const auto selection = frameList_.selection();
+    const auto selection = project_.frames.selection();
     // Only the bitmap filter of the add dialog previews; separators keep the last picture.
-    if (OpenDialog1.filterIndex == 1 && selection && !frameList_[*selection].isSeparator()) {
-        const std::string& text = frameList_[*selection].text;
-        QImageReader reader(QString::fromStdString(text));
+    if (OpenDialog1.filterIndex == 1 && selection && !project_.frames[*selection].isSeparator()) {
+        const std::string& text = project_.frames[*selection].text;
+        QImageReader reader(QString::fromStdString(displayPath(project_.resolve(text))));
         const QImage picture = reader.read();
         if (picture.isNull())
             throw Error(text + ": cannot show the picture: " + reader.errorString().toStdString());
@@ -46,12 +46,12 @@ void TForm1::showPreview()
 
 void TForm1::ListBox1ClickCheck(int row)
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= frameList_.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= project_.frames.size())
         return;
-    frameList_.setChecked(static_cast<std::size_t>(row), ListBox1->item(row)->checkState() == Qt::Checked);
+    project_.frames.setChecked(static_cast<std::size_t>(row), ListBox1->item(row)->checkState() == Qt::Checked);
     // The entry below becomes the selection, by code: no handler runs. The last entry keeps it.
-    if (static_cast<std::size_t>(row) + 1 < frameList_.size()) {
-        frameList_.select(static_cast<std::size_t>(row) + 1);
+    if (static_cast<std::size_t>(row) + 1 < project_.frames.size()) {
+        project_.frames.select(static_cast<std::size_t>(row) + 1);
         ListBox1->setSelectedRow(row + 1);
     }
 }
@@ -69,12 +69,12 @@ void TForm1::Button2Click()
             std::vector<std::string> paths;
             for (const QString& file : *files)
                 paths.push_back(file.toStdString());
-            frameList_.addFiles(paths);
+            project_.frames.addFiles(paths);
             refreshListBox();
         }
         // Also after a cancel: a single entry gives the size boxes its picture's size.
-        if (frameList_.size() == 1)
-            showBitmapSize(frameList_[0].text);
+        if (project_.frames.size() == 1)
+            showBitmapSize(project_.frames[0].text);
         ListBox1->setFocus();
     });
 }
@@ -82,14 +82,14 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     runHandler([this] {
-        if (!frameList_.removeSelected())
+        if (!project_.frames.removeSelected())
             return;
         refreshListBox();
         SeparatorRefresh();
         ListBox1->setFocus();
         showPreview();
         SeparatorRefresh();
-        if (frameList_.empty()) {
+        if (project_.frames.empty()) {
             Edit1->setText(QStringLiteral("0"));
             Edit2->setText(QStringLiteral("0"));
         }
@@ -98,7 +98,7 @@ void TForm1::Button3Click()
 
 void TForm1::Button5Click()
 {
-    frameList_.appendSeparator();
+    project_.frames.appendSeparator();
     refreshListBox();
     SeparatorRefresh();
 }
@@ -106,11 +106,11 @@ void TForm1::Button5Click()
 void TForm1::Button6Click()
 {
     runHandler([this] {
-        if (frameList_.empty())
+        if (project_.frames.empty())
             return;
         if (!dialogs_.question(QStringLiteral("list of bmp will be clear, continue?"), QStringLiteral("Warning")))
             return;
-        frameList_.newList();
+        project_.frames.newList();
         refreshListBox();
         SeparatorRefresh();
         showPreview();

@@ -58,14 +58,14 @@ protected:
     Bytes expectedDef(const std::vector<std::string>& entries, const std::vector<std::uint8_t>& numbers,
                       const BuildSettings& settings, const std::vector<std::size_t>& checked = {}) const
     {
-        FrameList list;
-        list.setEntries(entries);
+        Project project{{}, settings, art(), {}};
+        project.frames.setEntries(entries);
         for (std::size_t k = 0; k < numbers.size(); ++k)
-            list.setGroupNumber(k, numbers[k]);
+            project.frames.setGroupNumber(k, numbers[k]);
         for (const auto p : checked)
-            list.setChecked(p - 1, true);
+            project.frames.setChecked(p - 1, true);
         BuildReporter silent;
-        return compileDef(list, settings, art(), silent);
+        return compileDef(project, silent);
     }
 
     test::TempDir dir;
@@ -293,11 +293,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"group number not a number", "a1.bmp\r\na2.bmp  x+\r\n", kBuildToOut,
                   "spritel: error: art/proj.h3l: line 2: 'x' is not a valid integer value"},
         ErrorCase{"frame type out of range", settingsProject([](BuildSettings& s) { s.frameType = 7; }), kBuild,
-                  "spritel: error: art/proj.h3l: line 1: frame type 7 is not an item of the list (0 to 3)"},
+                  "spritel: error: art/proj.h3l: line 1: frame type 7 does not exist (choose 0 to 3)"},
         ErrorCase{"DEF type out of range", settingsProject([](BuildSettings& s) { s.defType = 10; }), kBuild,
-                  "spritel: error: art/proj.h3l: line 2: DEF type 10 is not an item of the list (0 to 9)"},
+                  "spritel: error: art/proj.h3l: line 2: DEF type 10 does not exist (choose 0 to 9)"},
         ErrorCase{"creature type out of range", settingsProject([](BuildSettings& s) { s.creatureType = 15; }), kBuild,
-                  "spritel: error: art/proj.h3l: line 10: creature type 15 is not an item of the list (-1 to 14)"},
+                  "spritel: error: art/proj.h3l: line 10: creature type 15 does not exist (choose -1 to 14)"},
         ErrorCase{"canvas size not a number",
                   settingsProject([](BuildSettings& s) {
                       s.fixedSize = true;
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "spritel: error: art/proj.h3l: the project holds no frame entries"},
         ErrorCase{"output over a frame", test::defListText(kEntries, toOut()),
                   {"build", "art/proj.h3l", "-o", "art/b1.bmp"},
-                  "spritel: error: art/b1.bmp: is the bitmap of entry 4"}));
+                  "spritel: error: --output: the DEF file would replace the bitmap of entry 4 (b1.bmp)"}));
 
 TEST_F(SpritelBuild, OutputOverTheProjectIsRefused)
 {
@@ -330,7 +330,7 @@ TEST_F(SpritelBuild, OutputOverTheProjectIsRefused)
     writeProject(text);
     const auto run = spritel({"build", "art/proj.h3l", "-o", "art/proj.h3l"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "spritel: error: art/proj.h3l: is the project file itself; choose another output\n");
+    EXPECT_EQ(run.err, "spritel: error: --output: the DEF file would replace the project's DefList; choose another DEF file\n");
     EXPECT_EQ(test::readText(art() / "proj.h3l"), text);
 }
 

@@ -49,7 +49,8 @@ TEST_F(SpritelDepfile, ListsTheProjectAndEveryBitmapWithBlanksEscaped)
     const auto built = run(SPRITEL_BINARY, {"build", "my art/proj.h3l", "-o", "out.def", "--depfile", "out.d", "-q"});
     ASSERT_EQ(built.exitCode, 0) << built.err;
     EXPECT_EQ(test::readText(dir / "out.d"),
-              "out.def: \\\n  my\\ art/proj.h3l \\\n  my\\ art/f0.bmp \\\n  my\\ art/f1.bmp \\\n  my\\ art/f2.bmp\n");
+              "out.def: \\\n  my\\ art/proj.h3l \\\n  my\\ art/f0.bmp \\\n  my\\ art/f1.bmp \\\n  my\\ art/f2.bmp\n"
+              "\nmy\\ art/proj.h3l:\n\nmy\\ art/f0.bmp:\n\nmy\\ art/f1.bmp:\n\nmy\\ art/f2.bmp:\n");
 }
 
 TEST_F(SpritelDepfile, NoDepfileWhenTheBuildFails)

@@ -20,10 +20,11 @@ TEST(Depfile, PathsStayOneWord)
         EXPECT_EQ(depfilePath(path), word) << path;
 }
 
-TEST(Depfile, OneRuleWithEachPrerequisiteOnce)
+TEST(Depfile, OneRuleWithEachPrerequisiteOnceThenAnEmptyRuleForEach)
 {
     EXPECT_EQ(depfileText("out dir/x.def", {"p.h3l", "a.bmp", "b.bmp", "a.bmp"}),
-              "out\\ dir/x.def: \\\n  p.h3l \\\n  a.bmp \\\n  b.bmp\n");
+              "out\\ dir/x.def: \\\n  p.h3l \\\n  a.bmp \\\n  b.bmp\n"
+              "\np.h3l:\n\na.bmp:\n\nb.bmp:\n");
     EXPECT_EQ(depfileText("x.def", {}), "x.def:\n");
 }
 

@@ -79,7 +79,9 @@ TEST(CreatureBuild, ShadowAndBorderLandWhereTheDrawingRulesPutThem)
     list.setGroupNumber(1, 2);
 
     BuildReporter quiet;
-    ASSERT_EQ(buildDef(list, settings, {dir / "creature.def", dir.path()}, quiet).outcome, BuildOutcome::Built);
+    settings.defPath = "creature.def";
+    Project project{list, settings, dir.path(), {}};
+    ASSERT_EQ(buildDef(project, quiet).outcome, BuildOutcome::Built);
     const auto info = parseDef(readFile(dir / "creature.def"));
     ASSERT_EQ(info.frames.size(), 3u);
     EXPECT_EQ(info.groups[1].number, 2u);

@@ -44,9 +44,18 @@ Bitmap patterned(std::int32_t w, std::int32_t h, unsigned seed)
 
 struct Fixture {
     TempDir dir;
-    FrameList list;
-    BuildSettings settings;
+    Project project = inDir(dir);
+    FrameList& list = project.frames;
+    BuildSettings& settings = project.settings;
     RecordingReporter reporter;
+
+    static Project inDir(const TempDir& dir)
+    {
+        Project p;
+        p.folder = dir.path();
+        p.settings.defPath = "out.def";
+        return p;
+    }
 
     std::string add(const std::string& name, const Bitmap& b)
     {
@@ -55,7 +64,7 @@ struct Fixture {
         return name;
     }
     void separator() { list.appendSeparator(); }
-    BuildResult build() { return buildDef(list, settings, {dir / "out.def", dir.path()}, reporter); }
+    BuildResult build() { return buildDef(project, reporter); }
     Bytes output() const { return readFile(dir / "out.def"); }
 };
 
@@ -221,13 +230,14 @@ TEST(DefBuild, ErrorsNameTheProblemAndLeaveTheOldFileAlone)
         {"first entry is a separator", [](Fixture& f) { f.list.setEntries({kSeparatorText, "a.bmp"}); }, "starts with a separator"},
         {"empty group", [](Fixture& f) { f.list.setEntries({"a.bmp", kSeparatorText, kSeparatorText}); }, "entries 2 and 3"},
         {"separators only", [](Fixture& f) { f.list.setEntries({kSeparatorText}); }, "no frame"},
-        {"canvas width", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "abc"; }, "canvas width \"abc\""},
-        {"canvas height zero", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "5"; f.settings.height = "0"; }, "canvas height \"0\""},
-        {"X offset", [](Fixture& f) { f.settings.offsetXOn = true; f.settings.offsetX = "Auto"; }, "X offset \"Auto\""},
-        {"Y offset", [](Fixture& f) { f.settings.frameType = 2; f.settings.offsetYOn = true; f.settings.offsetY = "1.5"; }, "Y offset \"1.5\""},
+        {"canvas width", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "abc"; }, "canvas width 'abc'"},
+        {"canvas height zero", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "5"; f.settings.height = "0"; }, "canvas height '0'"},
+        {"X offset", [](Fixture& f) { f.settings.offsetXOn = true; f.settings.offsetX = "Auto"; }, "X offset 'Auto'"},
+        {"Y offset", [](Fixture& f) { f.settings.frameType = 2; f.settings.offsetYOn = true; f.settings.offsetY = "1.5"; }, "Y offset '1.5'"},
         {"frame type", [](Fixture& f) { f.settings.frameType = 4; }, "frame type 4"},
         {"creature type", [](Fixture& f) { f.settings.creatureType = 15; }, "creature type 15"},
         {"missing bitmap", [](Fixture& f) { f.list.setEntries({"a.bmp", "gone.bmp"}); }, "gone.bmp"},
+        {"output over a frame", [](Fixture& f) { f.list.setEntries({"a.bmp"}); f.settings.defPath = "./a.bmp"; }, "bitmap of entry 1 (a.bmp)"},
         {"raw size", [](Fixture& f) { f.settings.frameType = 3; }, "frame 1 (a.bmp)"},
         {"own numbers", [](Fixture& f) {
              f.settings.creatureType = 14;
@@ -258,7 +268,8 @@ TEST(DefBuild, UnwritableOutputLeavesNoTemporaryFile)
 {
     Fixture f;
     f.add("a.bmp", patterned(20, 20, 1));
-    EXPECT_THROW(buildDef(f.list, f.settings, {f.dir / "no-such-folder" / "out.def", f.dir.path()}, f.reporter), Error);
+    f.settings.defPath = "no-such-folder/out.def";
+    EXPECT_THROW(f.build(), Error);
     EXPECT_EQ(f.dir.fileNames(), std::vector<std::string>{"a.bmp"});
 }
 

@@ -37,9 +37,10 @@ TEST(DefListFile, SaveWritesTheH3LFileWholeAndReplacesAnOldOne)
     EXPECT_EQ(written, dir / "proj.H3L");
     EXPECT_EQ(fileText(written), test::kExampleText);
     EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"proj.H3L"});
-    const auto loaded = readDefList(written, DefListKind::Settings);
-    EXPECT_EQ(loaded.settings, test::exampleSettings());
-    EXPECT_EQ(loaded.groupNumbers, (std::vector<std::uint8_t>{0, 1}));
+    const auto loaded = readDefList(written);
+    EXPECT_EQ(loaded.kind, DefListKind::Settings);
+    EXPECT_EQ(loaded.content.settings, test::exampleSettings());
+    EXPECT_EQ(loaded.content.groupNumbers, (std::vector<std::uint8_t>{0, 1}));
 }
 
 TEST(DefListFile, SaveIntoAMissingFolderFailsNamingTheFile)
@@ -65,7 +66,7 @@ TEST(DefListFile, FailedLoadLeavesTheProjectAsItWas)
 
     for (const auto& name : {"bad.h3l", "missing.h3l"}) {
         try {
-            applyDefList(list, readDefList(dir / name, DefListKind::Plain));
+            applyDefList(list, readDefList(dir / name, DefListKind::Plain).content);
             FAIL() << name << ": no error";
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();

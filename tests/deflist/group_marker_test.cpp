@@ -44,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A "p" and a digit before ".bmp": the path's own "p" is not taken for the marker's.
         MarkerCase{"C:\\art\\step1.bmp  3+", "C:\\art\\step1.bmp", 3},
         MarkerCase{"art/step1.bmp  45+", "art/step1.bmp", 45},
+        // ".BMP" files keep their name in a saved list
+        MarkerCase{"art/STEP1.BMP  4+", "art/STEP1.BMP", 4},
+        MarkerCase{"art/STEP1.BMP  45+", "art/STEP1.BMP", 45},
+        MarkerCase{"art/STEP1.BMP 123+", "art/STEP1.BMP", 123},
+        MarkerCase{"art/STEP1.BMP+", "art/STEP1.BMP", -1},
         // Old form: no number, the table is not touched.
         MarkerCase{"C:\\art\\walk2.bmp+", "C:\\art\\walk2.bmp", -1},
         MarkerCase{"p+", "p", -1},

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -99,9 +100,9 @@ private slots:
         settings.offsetX = "3";
         const QString expectedPath = folder_.filePath(u"expected.def"_s);
         spritel::BuildReporter quiet;
-        spritel::buildDef(expectedList, settings,
-                          {spritel::pathFromText(expectedPath.toStdString()), spritel::pathFromText(folder_.path().toStdString())},
-                          quiet);
+        settings.defPath = "expected.def";
+        spritel::Project expected{expectedList, settings, spritel::pathFromText(folder_.path().toStdString()), {}};
+        spritel::buildDef(expected, quiet);
         const QByteArray built = readAll(folder_.filePath(u"Temp.def"_s));
         QVERIFY(!built.isEmpty());
         QCOMPARE(built, readAll(expectedPath));
@@ -162,6 +163,68 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(dialogs.count(Kind::Error), 1);
         QVERIFY(readAll(def) != QByteArray("earlier"));
+    }
+
+    void defPathNamingAFrameIsRefused()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        fill(form, {first_, u"a2.bmp"_s, u"-"_s});
+        form.Edit3->setText(u"a2.bmp"_s); // the current directory is the frames' folder
+        const QByteArray bitmap = readAll(folder_.filePath(u"a2.bmp"_s));
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, Kind::Error);
+        QVERIFY2(dialogs.shown.first().text.contains(u"bitmap of entry 2 (a2.bmp)"_s),
+                 qPrintable(dialogs.shown.first().text));
+        QCOMPARE(readAll(folder_.filePath(u"a2.bmp"_s)), bitmap);
+    }
+
+    // A project with relative entries keeps building the same DEF file after "Zapisz jako
+    // DefListę" into another folder, in the window and with the command line, wherever the
+    // current directory is.
+    void projectSavedElsewhereBuildsTheSameDef()
+    {
+        const CurrentDirectoryGuard guard;
+        QTemporaryDir root;
+        QDir(root.path()).mkpath(u"art/walk"_s);
+        QDir(root.path()).mkpath(u"saved/here"_s);
+        const QString art = root.filePath(u"art"_s);
+        writeBmp(art + u"/walk"_s, u"w1.bmp"_s, 20, 16);
+        writeBmp(art + u"/walk"_s, u"w2.bmp"_s, 22, 16);
+        writeBmp(art, u"stand.bmp"_s, 20, 18);
+        writeAll(art + u"/proj.h3l"_s, "walk/w1.bmp\r\nwalk/w2.bmp  0+\r\nstand.bmp  2+\r\n");
+        QDir::setCurrent(root.path()); // neither the project's folder nor the saved one
+
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.loadDefList(art + u"/proj.h3l"_s, spritel::DefListKind::Plain);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+        const QString def = art + u"/Temp.def"_s; // the DEF path is taken from the project's folder
+        const QByteArray first = readAll(def);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(form.Gauge1->toolTip(), QFileInfo(def).absoluteFilePath());
+
+        dialogs.confirmFiles({root.filePath(u"saved/here/copy"_s)});
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        const QString saved = root.filePath(u"saved/here/copy.H3L"_s);
+        QVERIFY(readAll(saved).contains("../../art/walk/w1.bmp\r\n../../art/walk/w2.bmp  0+\r\n"));
+        QCOMPARE(form.Edit3->text(), u"../../art/Temp.def"_s);
+
+        QFile::remove(def);
+        QDir::setCurrent(QDir::tempPath());
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+        QCOMPARE(readAll(def), first);
+
+        QProcess spritel;
+        spritel.start(QStringLiteral(SPRITEL_BINARY), {u"build"_s, saved, u"-o"_s, root.filePath(u"cli.def"_s), u"-q"_s});
+        QVERIFY(spritel.waitForFinished(60000));
+        QCOMPARE(spritel.exitCode(), 0);
+        QCOMPARE(readAll(root.filePath(u"cli.def"_s)), first);
     }
 
     void emptyListAsksForFiles()

@@ -239,7 +239,7 @@ private slots:
         const QStringList expected = {
             u"0"_s,    u"7"_s,     u"Temp.def"_s, u"FALSE"_s, u"FALSE"_s, u"TRUE"_s, u"450"_s,
             u"400"_s,  QString(),  u"0"_s,        u"FALSE"_s, u"FALSE"_s, u"FALSE"_s, u"Auto"_s,
-            u"Auto"_s, u"C:\\art\\walk1.bmp"_s,   u"C:\\art\\walk2.bmp  0+"_s, u"C:\\art\\stand1.bmp  1+"_s};
+            u"Auto"_s, u"C:\\art\\walk1.bmp"_s,   u"C:\\art\\walk2.BMP  0+"_s, u"C:\\art\\stand1.bmp  1+"_s};
         QCOMPARE(readAll(target.filePath(u"proj.H3L"_s)), crlfLines(expected));
         QVERIFY(!QFileInfo::exists(target.filePath(u"proj"_s)));
     }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/file_io.h"
+#include "core/frame_list.h"
+#include "core/settings.h"
+
+#include <filesystem>
+#include <string>
+
+namespace spritel {
+
+// What a build compiles and what a DefList file saves: the frame list (with its check marks and
+// group-number table), the settings, and the folder that relative paths are taken from.
+struct Project {
+    FrameList frames;
+    BuildSettings settings;
+    // Relative frame entries and a relative DEF path resolve against this folder: the DefList's
+    // folder once the project has one, else empty (the current directory).
+    std::filesystem::path folder;
+    // The DefList file the project was loaded from or saved to; empty when it has none.
+    std::filesystem::path file;
+
+    // The file an entry's text or the DEF path names.
+    std::filesystem::path resolve(const std::string& text) const { return folder / pathFromText(text); }
+};
+
+// Gives the project a new folder while its relative frame entries and relative DEF path keep
+// naming the same files: each is rewritten relative to `newFolder` (absolute when the two share
+// no root). Absolute paths and separator entries stay as they are; nothing changes when the
+// folder stays the same.
+void moveProjectFolder(Project& project, const std::filesystem::path& newFolder);
+
+} // namespace spritel
