@@ -24,6 +24,13 @@ std::string withLine(std::string text, int number, const std::string& replacemen
     return text.replace(at, text.find("\r\n", at) - at, replacement);
 }
 
+BuildSettings toOut()
+{
+    BuildSettings s;
+    s.defPath = "out.def";
+    return s;
+}
+
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 std::size_t filesIn(const fs::path& folder)
@@ -242,12 +249,6 @@ TEST_P(SpritelBuildErrors, ExitOneAndLeaveTheOutput)
     EXPECT_EQ(filesIn(art()), 5u) << "no file added"; // 3 frames, project, output
 }
 
-BuildSettings toOut()
-{
-    BuildSettings s;
-    s.defPath = "out.def";
-    return s;
-}
 
 std::string settingsProject(void (*change)(BuildSettings&), const std::vector<std::string>& entries = kEntries)
 {
@@ -323,6 +324,31 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"output over a frame", test::defListText(kEntries, toOut()),
                   {"build", "art/proj.h3l", "-o", "art/b1.bmp"},
                   "spritel: error: --output: the DEF file would replace the bitmap of entry 4 (b1.bmp)"}));
+
+TEST_F(SpritelBuild, OptionsMayStandBeforeOrAfterTheProject)
+{
+    writeProject(test::defListText(kEntries, toOut()));
+    const auto run = spritel({"build", "--check", "2", "--border", "art/proj.h3l", "--check", "4", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFile(art() / "out.def"), expectedDef(kEntries, {}, [] {
+                  BuildSettings s = toOut();
+                  s.border = true;
+                  return s;
+              }(), {2, 4}));
+}
+
+TEST_F(SpritelBuild, DashWritesTheDefToStandardOutput)
+{
+    writeProject(test::defListText(kEntries, toOut()));
+    const auto run = spritel({"build", "art/proj.h3l", "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Bytes expected = expectedDef(kEntries, {}, toOut());
+    EXPECT_EQ(run.out, std::string(expected.begin(), expected.end()));
+    EXPECT_NE(run.err.find("wrote standard output: 2 groups, 3 frames"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(art() / "out.def"));
+
+    EXPECT_EQ(spritel({"build", "art/proj.h3l", "-o", "-", "--depfile", "x.d"}).exitCode, 2);
+}
 
 TEST_F(SpritelBuild, OutputOverTheProjectIsRefused)
 {

@@ -62,6 +62,17 @@ TEST_F(SpritelDepfile, NoDepfileWhenTheBuildFails)
     EXPECT_FALSE(fs::exists(dir / "out.def"));
 }
 
+// The DEF and its depfile change together: a depfile that cannot be written keeps the DEF as it was.
+TEST_F(SpritelDepfile, DepfileInAMissingFolderLeavesTheOldDef)
+{
+    test::writeText(dir / "out.def", "old content");
+    const auto failed = run(SPRITEL_BINARY, {"build", "my art/proj.h3l", "-o", "out.def", "--depfile", "no/out.d"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("no/out.d"), std::string::npos) << failed.err;
+    EXPECT_EQ(test::readText(dir / "out.def"), "old content");
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"my art", "out.def"})) << "no temporary file left";
+}
+
 TEST_F(SpritelDepfile, MakeRebuildsOnlyWhenAnInputChanged)
 {
     test::writeText(dir / "Makefile", "out.def:\n\t'" + std::string(SPRITEL_BINARY)
@@ -72,6 +83,12 @@ TEST_F(SpritelDepfile, MakeRebuildsOnlyWhenAnInputChanged)
     EXPECT_EQ(run("make", {"-q", "out.def"}).exitCode, 0) << "up to date after the build";
     touchLater(art() / "f2.bmp");
     EXPECT_EQ(run("make", {"-q", "out.def"}).exitCode, 1) << "a bitmap changed";
+
+    // A frame leaves the project and its file goes: make rebuilds instead of stopping.
+    test::writeText(art() / "proj.h3l", test::defListText({"f0.bmp", "f1.bmp", S}, std::nullopt));
+    fs::remove(art() / "f2.bmp");
+    const auto rebuilt = run("make", {"-s"});
+    EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.err;
 }
 
 TEST_F(SpritelDepfile, NinjaRebuildsOnlyWhenAnInputChanged)
