@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,31 @@ TEST(OutputFile, DestinationThatCannotBeAFileIsRefusedBeforeAnythingIsCreated)
         if (fs::is_directory(destination)) {
             EXPECT_TRUE(namesIn(destination).empty()) << c.label;
         }
+    }
+}
+
+TEST(InputFile, FifoDeviceAndFolderAreRefusedAtOnce)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "frame.bmp").c_str(), 0644), 0) << std::strerror(errno);
+    fs::create_directory(dir / "frames");
+    const struct {
+        fs::path path;
+        std::string message;
+    } cases[] = {
+        {dir / "frame.bmp", displayPath(dir / "frame.bmp") + ": is a FIFO, not a regular file"},
+        {"/dev/null", "/dev/null: is a character device, not a regular file"},
+        {dir / "frames", displayPath(dir / "frames") + ": is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        auto reading = std::async(std::launch::async, [&] { return errorOf([&] { readFile(c.path); }); });
+        if (reading.wait_for(std::chrono::minutes(1)) == std::future_status::timeout) {
+            ADD_FAILURE() << c.path << ": reading waits for a writer";
+            const int writer = ::open(c.path.c_str(), O_WRONLY); // lets the reader go
+            if (writer >= 0)
+                ::close(writer);
+        }
+        EXPECT_EQ(reading.get(), c.message);
     }
 }
 
