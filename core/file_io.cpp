@@ -2,14 +2,14 @@
 
 #include "core/error.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <limits>
-#include <random>
-#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace spritel {
 
@@ -29,23 +29,78 @@ Bytes readFile(const std::filesystem::path& path)
     return readFileStart(path, std::numeric_limits<std::uint64_t>::max());
 }
 
+namespace {
+
+// What a path is when it is not a regular file, for messages; null for a regular file.
+const char* nonRegularKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "an unknown kind of file";
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+private:
+    int fd_;
+};
+
+} // namespace
+
 Bytes readFileStart(const std::filesystem::path& path, std::uint64_t maxBytes)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw Error(displayPath(path) + ": is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error(displayPath(path) + ": cannot open file: " + std::strerror(errno));
+    const std::string shown = displayPath(path);
+    const auto refuse = [&](const struct stat& info) {
+        if (S_ISDIR(info.st_mode))
+            throw Error(shown + ": is a folder, not a file");
+        if (const char* kind = nonRegularKind(info.st_mode))
+            throw Error(shown + ": is " + kind + ", not a regular file");
+    };
+
+    // A FIFO or a device is refused before it is opened: opening a FIFO waits for a writer and a
+    // device may act on being opened. O_NONBLOCK keeps a FIFO put in the file's place meanwhile
+    // from blocking; fstat() then refuses it.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw Error(shown + ": cannot open file: " + std::strerror(errno));
+    refuse(info);
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0)
+        throw Error(shown + ": cannot open file: " + std::strerror(errno));
+    if (::fstat(file.get(), &info) != 0)
+        throw Error(shown + ": cannot read file: " + std::strerror(errno));
+    refuse(info);
+
+    // Read to the end rather than to the size the file had: it may have changed since.
     Bytes data;
-    in.seekg(0, std::ios::end);
-    const auto end = in.tellg();
-    if (end < 0)
-        throw Error(displayPath(path) + ": cannot read file");
-    data.resize(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(end), maxBytes)));
-    in.seekg(0, std::ios::beg);
-    if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
-        throw Error(displayPath(path) + ": cannot read file");
+    const auto expected = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)), maxBytes);
+    data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, std::numeric_limits<std::size_t>::max())));
+    std::uint8_t chunk[65536];
+    while (data.size() < maxBytes) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, maxBytes - data.size()));
+        const ssize_t got = ::read(file.get(), chunk, wanted);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error(shown + ": cannot read file: " + std::strerror(errno));
+        }
+        if (got == 0)
+            break;
+        data.insert(data.end(), chunk, chunk + got);
+    }
     return data;
 }
 

@@ -8,7 +8,8 @@
 
 namespace spritel {
 
-// Reads a whole file; throws Error naming the file when it cannot be opened or read.
+// Reads a whole regular file. A folder, FIFO, device or socket is refused before it is opened (a
+// FIFO would wait for a writer). Throws Error naming the file and the reason the system gave.
 Bytes readFile(const std::filesystem::path& path);
 
 // The first `maxBytes` bytes of a file (all of it when shorter), with readFile's errors.

@@ -27,7 +27,8 @@ public:
 
     // Appends bytes to the temporary file.
     void write(std::span<const std::uint8_t> data);
-    // Flushes the data to the disk and closes the temporary file; after it only commit() is left.
+    // Gives the file the permission bits of the file it replaces, flushes the data to the disk and
+    // closes the temporary file; after it only commit() is left.
     // Called by commit() when not called before. Outputs that must change together are all
     // finished first, so that a full disk stops them before any of them is renamed.
     void finish();
@@ -39,6 +40,10 @@ public:
     const std::filesystem::path& target() const { return target_; }
 
 private:
+    void discard() noexcept;
+    [[noreturn]] void fail(const char* what, int error);
+    void requireOpen() const;
+
     std::filesystem::path destination_;
     std::filesystem::path target_;
     std::filesystem::path temp_;

@@ -1,6 +1,7 @@
 // spritel-gui: the desktop program. Starts the main window (and the hidden help window) and runs
 // until the main window is closed.
 #include "core/file_io.h"
+#include "core/output_file.h"
 #include "deflist/deflist.h"
 #include "ui/back2.h"
 #include "ui/check_list_box.h"
@@ -35,6 +36,7 @@ void openDefListAtStart(spritel::ui::TForm1& form, const QString& argument)
 
 int main(int argc, char* argv[])
 {
+    spritel::removeStagedFilesOnSignals(); // a closed session leaves no temporary file behind
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spritel"));
     QApplication::setApplicationVersion(QStringLiteral(SPRITEL_VERSION));
