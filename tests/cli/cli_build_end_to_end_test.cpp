@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace spritel {
@@ -348,6 +350,34 @@ TEST_F(SpritelBuild, DashWritesTheDefToStandardOutput)
     EXPECT_FALSE(fs::exists(art() / "out.def"));
 
     EXPECT_EQ(spritel({"build", "art/proj.h3l", "-o", "-", "--depfile", "x.d"}).exitCode, 2);
+}
+
+// The output goes through a symbolic link to its target and keeps its mode; what cannot hold a
+// DEF file is refused and left alone.
+TEST_F(SpritelBuild, OutputsAreWrittenSafely)
+{
+    writeProject(test::defListText(kEntries, toOut()));
+    const Bytes expected = expectedDef(kEntries, {}, toOut());
+    fs::create_directories(dir / "real");
+    test::writeText(dir / "real" / "x.def", "old");
+    fs::permissions(dir / "real" / "x.def", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/x.def", dir / "link.def");
+
+    ASSERT_EQ(spritel({"build", "art/proj.h3l", "-o", "link.def", "-q"}).exitCode, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.def"));
+    EXPECT_EQ(readFile(dir / "real" / "x.def"), expected);
+    EXPECT_EQ(fs::status(dir / "real" / "x.def").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.def");
+    for (const char* refused : {"pipe", "folder.def"}) {
+        const auto run = spritel({"build", "art/proj.h3l", "-o", refused});
+        EXPECT_EQ(run.exitCode, 1) << refused;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder.def"));
 }
 
 TEST_F(SpritelBuild, OutputOverTheProjectIsRefused)
