@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/bitmap.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace spritel {
+
+// A true-colour picture: width x height pixels of red, green, blue and alpha (0 transparent,
+// 255 opaque), top row first, 4 bytes per pixel, no padding.
+struct RgbaImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    RgbaImage() = default;
+    RgbaImage(std::int32_t w, std::int32_t h)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0)
+    {
+    }
+
+    std::span<std::uint8_t, 4> at(std::int32_t x, std::int32_t y) { return std::span<std::uint8_t, 4>(pixels.data() + offset(x, y), 4); }
+    std::span<const std::uint8_t, 4> at(std::int32_t x, std::int32_t y) const
+    {
+        return std::span<const std::uint8_t, 4>(pixels.data() + offset(x, y), 4);
+    }
+
+private:
+    std::size_t offset(std::int32_t x, std::int32_t y) const
+    {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    }
+};
+
+// What a picture file holds: palette indices with their palette (8-bit and fewer bits, indexed
+// PNG), or true colour (24- and 32-bit BMP, RGB and RGBA PNG) that must be mapped onto a palette.
+using Picture = std::variant<Bitmap, RgbaImage>;
+
+// Reads any picture kind Spritel takes, told apart by its first bytes (BMP or PNG). Throws Error
+// naming `name` (and the byte offset for a damaged stream) for anything it cannot read.
+Picture parsePicture(std::span<const std::uint8_t> file, const std::string& name);
+Picture readPicture(const std::filesystem::path& path);
+
+} // namespace spritel
