@@ -22,6 +22,7 @@ struct FrameListEntry {
     std::string text;     // a bitmap path, or kSeparatorText
     bool checked = false; // the row's check mark
     bool isSeparator() const { return isSeparatorText(text); }
+    bool operator==(const FrameListEntry&) const = default;
 };
 
 // The project's frame list: bitmap paths cut into groups by separator entries, a check mark per

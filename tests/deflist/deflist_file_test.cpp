@@ -43,6 +43,19 @@ TEST(DefListFile, SaveWritesTheH3LFileWholeAndReplacesAnOldOne)
     EXPECT_EQ(loaded.content.groupNumbers, (std::vector<std::uint8_t>{0, 1}));
 }
 
+// On a file system that tells cases apart, "B.BMP" and "B.bmp" are two files.
+TEST(DefListFile, UpperCaseBmpFramesLoadBackAsSaved)
+{
+    test::TempDir dir;
+    FrameList list;
+    list.setEntries({"art/A.BMP", "art/b.Bmp", kSeparatorText, "c.bmp", kSeparatorText});
+    list.setGroupNumber(1, 7);
+    const auto written = writeDefList(dir / "proj.h3l", list, BuildSettings{});
+    const auto loaded = projectFromDefList(readDefList(written));
+    EXPECT_EQ(loaded.frames.entries(), list.entries());
+    EXPECT_EQ(loaded.frames.groupNumbers()[1], 7);
+}
+
 TEST(DefListFile, SaveIntoAMissingFolderFailsNamingTheFile)
 {
     test::TempDir dir;
