@@ -45,7 +45,7 @@ Project projectFromDefList(const DefListFile& file);
 
 // The file text of a project: the settings block, then one line per frame entry with a group
 // marker on each group's last line. CR LF line ends. A frame path is saved with "bmp" as its
-// last three characters; when they already spell "bmp" in any letter case they stay as they are. A separator entry that stands first or
+// last three characters; when they already spell "bmp" or "png" in any letter case they stay. A separator entry that stands first or
 // right after another one gets a line of its own that holds only its marker; groups past the end
 // of the group-number table are written as 0.
 std::string formatDefList(const FrameList& list, const BuildSettings& settings);

@@ -20,12 +20,13 @@ std::string lowerCase(std::string text)
 }
 
 // The saved form of a frame path: its last three characters become "bmp" (".jpeg" -> ".jbmp"; a
-// text of fewer than three characters is replaced). A ".BMP" file keeps its letters: on a file
-// system that tells cases apart, ".bmp" would name another file.
+// text of fewer than three characters is replaced). ".BMP" and ".png" files keep their letters:
+// on a file system that tells cases apart, ".bmp" would name another file.
 std::string frameLineText(const std::string& entry)
 {
     const std::size_t keep = entry.size() - std::min<std::size_t>(entry.size(), 3);
-    if (entry.size() >= 3 && lowerCase(entry.substr(keep)) == "bmp")
+    const std::string extension = lowerCase(entry.substr(keep));
+    if (entry.size() >= 3 && (extension == "bmp" || extension == "png"))
         return entry;
     return entry.substr(0, keep) + "bmp";
 }

@@ -12,8 +12,18 @@ constexpr int kMaxGroupNumber = 255;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The last letter of "bmp", in either case (a ".BMP" file keeps its name in a saved DefList).
-bool isP(char c) { return c == 'p' || c == 'P'; }
+// True when text[last] ends a frame path: the "p" of "bmp" (the old rule: any "p") or the "g"
+// of "png", in either letter case (saved DefLists keep ".BMP" and ".png" names as they are).
+bool endsFramePath(std::string_view text, std::size_t last)
+{
+    const char c = text[last];
+    if (c == 'p' || c == 'P')
+        return true;
+    if (last < 2)
+        return false;
+    const auto lower = [](char ch) { return static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch); };
+    return lower(text[last - 2]) == 'p' && lower(text[last - 1]) == 'n' && lower(c) == 'g';
+}
 
 std::string notAnInteger(std::string_view text)
 {
@@ -60,14 +70,14 @@ GroupMarkerReading readGroupMarker(std::string_view line)
 {
     std::string_view body = line.substr(0, line.size() - 1); // less the "+"
 
-    if (!body.empty() && isP(body.back()))
+    if (!body.empty() && endsFramePath(body, body.size() - 1))
         return {{std::string(body), std::nullopt}, {}};
 
-    // The saved form: the "p" with three characters between it and the "+" (one-digit number
+    // The saved form: the path's end with three characters between it and the "+" (one-digit number
     // after two blanks), else with four (two digits; the first of the four is passed over).
     std::optional<std::string_view> badNumberText;
     for (const std::size_t gap : std::array<std::size_t, 2>{3, 4}) {
-        if (body.size() <= gap || !isP(body[body.size() - gap - 1]))
+        if (body.size() <= gap || !endsFramePath(body, body.size() - gap - 1))
             continue;
         const std::string_view path = body.substr(0, body.size() - gap);
         const std::string_view numberText = withoutLeadingBlanks(body.substr(body.size() - 3));
@@ -77,8 +87,9 @@ GroupMarkerReading readGroupMarker(std::string_view line)
         break;
     }
 
-    // Path ending in "p", blanks, a number of any length.
-    if (const auto p = body.find_last_of("pP"); p != std::string_view::npos && isBlanksThenNumber(body.substr(p + 1)))
+    // Path ending in "p" or "png", blanks, a number of any length.
+    if (const auto p = body.find_last_of("pPgG");
+        p != std::string_view::npos && endsFramePath(body, p) && isBlanksThenNumber(body.substr(p + 1)))
         return withNumber(std::string(body.substr(0, p + 1)), withoutLeadingBlanks(body.substr(p + 1)));
 
     // A marker without a frame line: the save's form for a separator with no frame before it.
@@ -89,7 +100,7 @@ GroupMarkerReading readGroupMarker(std::string_view line)
         return {{}, notAnInteger(*badNumberText)};
     return {{},
             "'" + std::string(line) + "' ends in \"+\" but is no group marker (expected a path "
-            "ending in \"bmp\", two blanks, a group number and \"+\")"};
+            "ending in \"bmp\" or \"png\", two blanks, a group number and \"+\")"};
 }
 
 } // namespace spritel

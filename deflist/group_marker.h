@@ -29,7 +29,8 @@ struct GroupMarkerReading {
 //     blank and a one-digit number, three-digit numbers);
 //  4. a line of blanks, a number and "+" only: what a save writes for a separator entry that
 //     stands first or right after another one -> an empty path and the number.
-// "p" stands for "p" or "P". Group numbers must lie in 0..255. Anything else is a fault.
+// "p" stands for "p" or "P", and for the end of "png" in any letter case. Group numbers must lie
+// in 0..255. Anything else is a fault.
 GroupMarkerReading readGroupMarker(std::string_view line);
 
 } // namespace spritel

@@ -58,9 +58,9 @@ TEST_P(DefListFrameSection, Lines)
 INSTANTIATE_TEST_SUITE_P(
     Lists, DefListFrameSection,
     testing::Values(
-        FrameSectionCase{"last three characters become bmp", {"c.jpeg", "d.png", S}, "c.jbmp\r\nd.bmp  10+\r\n"},
-        FrameSectionCase{"bmp in any letter case stays as it is", {"a/B.BMP", "b.Bmp", "c.bmP", S},
-                         "a/B.BMP\r\nb.Bmp\r\nc.bmP  10+\r\n"},
+        FrameSectionCase{"last three characters become bmp", {"c.jpeg", "d.gif", S}, "c.jbmp\r\nd.bmp  10+\r\n"},
+        FrameSectionCase{"bmp and png in any letter case stay as they are", {"a/B.BMP", "b.Bmp", "e.png", "c.PNG", S},
+                         "a/B.BMP\r\nb.Bmp\r\ne.png\r\nc.PNG  10+\r\n"},
         FrameSectionCase{"a text shorter than three characters is replaced", {"ab", S}, "bmp  10+\r\n"},
         FrameSectionCase{"a list ending in a frame entry", {"a.bmp", S, "b.bmp"}, "a.bmp  10+\r\nb.bmp\r\n"},
         FrameSectionCase{"separator first and two in a row", {S, "a.bmp", S, S}, "  10+\r\na.bmp  11+\r\n  12+\r\n"}));

@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "dir/proj.h3l: line 21: 'x' is not a valid integer value"},
         ErrorCase{"group number past 255", "a.bmp\r\nb.bmp  256+\r\n", DefListKind::Plain,
                   "dir/proj.h3l: line 2: group number 256 is outside 0..255"},
-        ErrorCase{"no path ending in p", "a.bmp\r\nwalk.png  0+", DefListKind::Plain,
-                  "dir/proj.h3l: line 2: 'walk.png  0+' ends in \"+\" but is no group marker"}));
+        ErrorCase{"no path ending in p", "a.bmp\r\nwalk.gif  0+", DefListKind::Plain,
+                  "dir/proj.h3l: line 2: 'walk.gif  0+' ends in \"+\" but is no group marker"}));
 
 TEST(DefListApply, ReplacesTheListAndWritesOnlyTheTableEntriesItReaches)
 {

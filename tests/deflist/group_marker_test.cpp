@@ -49,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"art/STEP1.BMP  45+", "art/STEP1.BMP", 45},
         MarkerCase{"art/STEP1.BMP 123+", "art/STEP1.BMP", 123},
         MarkerCase{"art/STEP1.BMP+", "art/STEP1.BMP", -1},
+        // PNG frames carry markers like bmp ones
+        MarkerCase{"art/walk.png  3+", "art/walk.png", 3},
+        MarkerCase{"art/walk.PNG  45+", "art/walk.PNG", 45},
+        MarkerCase{"art/walk.png 200+", "art/walk.png", 200},
+        MarkerCase{"art/walk.png+", "art/walk.png", -1},
         // Old form: no number, the table is not touched.
         MarkerCase{"C:\\art\\walk2.bmp+", "C:\\art\\walk2.bmp", -1},
         MarkerCase{"p+", "p", -1},
@@ -93,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"a.bmp  256+", "group number 256 is outside 0..255"},
         FaultCase{"a.bmp  -1+", "group number -1 is outside 0..255"},
         FaultCase{"a.bmp  1000+", "group number 1000 is outside 0..255"},
+        FaultCase{"walking  3+", "is no group marker"}, // a "g" ends a frame path only in "png"
         FaultCase{"a.bmp 99999999999+", "'99999999999' is not a valid integer value"},
-        FaultCase{"walk.png  0+", "'walk.png  0+' ends in \"+\" but is no group marker"},
+        FaultCase{"walk.gif  0+", "'walk.gif  0+' ends in \"+\" but is no group marker"},
         FaultCase{"a.bmp\t1+", "is no group marker"},
         FaultCase{"5+", "is no group marker"},
         FaultCase{"+", "is no group marker"}));
