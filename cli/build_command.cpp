@@ -84,6 +84,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     try {
         file = readDefList(options.project, options.listKind);
         project = projectFromDefList(file);
+        project.colours.warnAboutPalettes = true; // the palette check, when on, may also stop the build
         applyOverrides(project.settings, options.overrides);
         chooseOutput(project, file, options);
         markChecked(project.frames, options.checked);

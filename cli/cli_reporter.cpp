@@ -1,5 +1,6 @@
 #include "cli/cli_reporter.h"
 
+#include "cli/palette_report.h"
 #include "cli/progress_line.h"
 
 namespace spritel::cli {
@@ -32,10 +33,10 @@ void CliReporter::frameStarted(std::size_t number, std::size_t count, const std:
     draw();
 }
 
-void CliReporter::paletteWarning(const std::string& text)
+void CliReporter::paletteWarning(const PaletteMismatch& mismatch)
 {
     clear();
-    console_.err << "spritel: warning: " << text << '\n';
+    console_.err << "spritel: warning: " << paletteMismatchText(mismatch) << '\n';
 }
 
 void CliReporter::clear()

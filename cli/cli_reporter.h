@@ -15,7 +15,7 @@ public:
 
     void gauge(int value) override;
     void frameStarted(std::size_t number, std::size_t count, const std::string& entry) override;
-    void paletteWarning(const std::string& text) override;
+    void paletteWarning(const PaletteMismatch& mismatch) override;
     bool continueAfterPaletteWarnings() override { return continueAfterWarnings_; }
 
     // Takes the progress line off the screen, so that what follows starts on a clean line.

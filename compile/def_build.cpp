@@ -112,10 +112,12 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
         result.outcome = BuildOutcome::EmptyList;
         return result;
     }
+    // The palette check may stop the build, before anything else is checked.
     if (project.settings.paletteCheck) {
-        const bool warned = reportPaletteMismatches(list, project.folder,
-                                                    [&](const std::string& text) { reporter.paletteWarning(text); });
-        if (warned && !reporter.continueAfterPaletteWarnings()) {
+        const auto mismatches = findPaletteMismatches(list, project.folder, PaletteRule::SumTolerance);
+        for (const auto& mismatch : mismatches)
+            reporter.paletteWarning(mismatch);
+        if (!mismatches.empty() && !reporter.continueAfterPaletteWarnings()) {
             result.outcome = BuildOutcome::Cancelled;
             return result;
         }
@@ -127,6 +129,10 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
 
     // Everything that can be known in advance is checked before the list or any file changes.
     const BuildPlan plan = planBuild(project, outputs.stream ? PlannedOutput::Stream : PlannedOutput::File);
+    // Without the palette check, frames whose colours differ at all are only reported.
+    if (!project.settings.paletteCheck && project.colours.warnAboutPalettes)
+        for (const auto& mismatch : findPaletteMismatches(list, project.folder, PaletteRule::ExactColours))
+            reporter.paletteWarning(mismatch);
 
     reporter.gauge(1);
     if (!list.endsWithSeparator())

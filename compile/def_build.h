@@ -2,6 +2,7 @@
 
 #include "core/bytes.h"
 #include "core/project.h"
+#include "preprocess/palette_check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,8 @@ public:
     virtual void frameStarted(std::size_t /*number*/, std::size_t /*count*/, const std::string& /*entry*/) {}
     // The group count, once known.
     virtual void groupCount(std::size_t /*count*/) {}
-    // One palette warning, "Wrong palette in N Frame".
-    virtual void paletteWarning(const std::string& /*text*/) {}
+    // A frame whose palette differs from the first frame's, in list order.
+    virtual void paletteWarning(const PaletteMismatch& /*mismatch*/) {}
     // Asked once after palette warnings: build anyway?
     virtual bool continueAfterPaletteWarnings() { return false; }
 };
@@ -33,7 +34,7 @@ public:
 enum class BuildOutcome {
     Built,
     EmptyList,     // nothing in the frame list
-    Cancelled,     // palette warnings and the caller said no
+    Cancelled,     // palette warnings with the palette check on, and the caller said no
     NoTypeChosen,  // no frame type or DEF type item chosen: a silent stop
 };
 

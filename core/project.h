@@ -9,11 +9,22 @@
 
 namespace spritel {
 
+// How frames that are not 8-bit pictures come to the project's palette, and how palettes that
+// differ are reported. None of it is saved in a DefList.
+struct ColourSettings {
+    std::filesystem::path paletteFile; // true-colour frames are mapped onto this file's palette
+    bool quantize = false;             // ... or onto one made from all of them together
+    bool dither = false;               // error diffusion while mapping
+    bool shadowFromAlpha = false;      // dark half-transparent pixels become the shadow index
+    bool warnAboutPalettes = false;    // report frames whose palette differs, without stopping
+};
+
 // What a build compiles and what a DefList file saves: the frame list (with its check marks and
 // group-number table), the settings, and the folder that relative paths are taken from.
 struct Project {
     FrameList frames;
     BuildSettings settings;
+    ColourSettings colours;
     // Relative frame entries and a relative DEF path resolve against this folder: the DefList's
     // folder once the project has one, else empty (the current directory).
     std::filesystem::path folder;

@@ -9,10 +9,22 @@ namespace spritel {
 
 namespace {
 
-std::uint32_t paletteSumOf(const std::filesystem::path& base, const std::string& entry)
+bool sameColour(const PaletteEntry& a, const PaletteEntry& b)
 {
-    const std::filesystem::path path = pathFromText(entry);
-    return paletteSum(readBitmapInfo(path.is_absolute() ? path : base / path).palette);
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+bool farOff(const Palette& palette, const Palette& reference, PaletteRule rule)
+{
+    if (rule == PaletteRule::ExactColours) {
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            if (!sameColour(palette[i], reference[i]))
+                return true;
+        return false;
+    }
+    const std::int64_t difference = std::int64_t{paletteSum(palette)} - std::int64_t{paletteSum(reference)};
+    constexpr std::int64_t tolerance = kPaletteTolerance;
+    return difference > tolerance || difference < -tolerance;
 }
 
 } // namespace
@@ -25,27 +37,33 @@ std::uint32_t paletteSum(const Palette& palette)
     return sum;
 }
 
-bool reportPaletteMismatches(const FrameList& list, const std::filesystem::path& entryBase,
-                     const std::function<void(const std::string&)>& report)
+std::vector<PaletteMismatch> findPaletteMismatches(const FrameList& list, const std::filesystem::path& entryBase,
+                                                   PaletteRule rule)
 {
     if (list.empty())
         throw Error("palette check: the frame list is empty");
     if (list[0].isSeparator())
         throw Error("palette check: the frame list starts with a separator entry, so there is no first palette to compare with");
 
-    const std::int64_t reference = paletteSumOf(entryBase, list[0].text);
-    bool reported = false;
+    const Palette reference = readBitmapInfo(entryBase / pathFromText(list[0].text)).palette;
+    std::vector<PaletteMismatch> mismatches;
     for (std::size_t i = 1; i < list.size(); ++i) {
         if (list[i].isSeparator())
             continue;
-        const std::int64_t difference = paletteSumOf(entryBase, list[i].text) - reference;
-        constexpr std::int64_t tolerance = kPaletteTolerance;
-        if (difference > tolerance || difference < -tolerance) {
-            report("Wrong palette in " + std::to_string(i + 1) + " Frame");
-            reported = true;
+        PaletteMismatch mismatch{i + 1, list[i].text, entryBase / pathFromText(list[i].text), {}, 0};
+        const Palette palette = readBitmapInfo(mismatch.path).palette;
+        if (!farOff(palette, reference, rule))
+            continue;
+        for (std::size_t index = 0; index < palette.size(); ++index) {
+            if (sameColour(palette[index], reference[index]))
+                continue;
+            if (mismatch.differences.size() < kListedPaletteDifferences)
+                mismatch.differences.push_back({index, reference[index], palette[index]});
+            ++mismatch.differenceCount;
         }
+        mismatches.push_back(std::move(mismatch));
     }
-    return reported;
+    return mismatches;
 }
 
 } // namespace spritel

@@ -3,10 +3,11 @@
 #include "core/bitmap.h"
 #include "core/frame_list.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace spritel {
 
@@ -16,11 +17,33 @@ std::uint32_t paletteSum(const Palette& palette);
 // Palettes whose sum differs from the reference by more than this are reported.
 inline constexpr std::uint32_t kPaletteTolerance = 1024;
 
-// Compares the palette sum of every frame entry with the first entry's and calls `report` with
-// "Wrong palette in <position> Frame" for each far-off one, in list order (positions 1-based,
-// separators counted). Relative entries are read from `entryBase`. Returns true when anything
-// was reported. A frame that cannot be read is an Error naming it.
-bool reportPaletteMismatches(const FrameList& list, const std::filesystem::path& entryBase,
-                     const std::function<void(const std::string&)>& report);
+// How many differing entries a mismatch lists at most.
+inline constexpr std::size_t kListedPaletteDifferences = 4;
+
+// One palette entry that differs from the first frame's.
+struct PaletteDifference {
+    std::size_t index = 0;
+    PaletteEntry expected; // the first frame's
+    PaletteEntry found;
+    bool operator==(const PaletteDifference&) const = default;
+};
+
+// A frame whose palette is not the first frame's.
+struct PaletteMismatch {
+    std::size_t position = 0;     // list position, 1-based, separators counted
+    std::string entry;            // the entry's text
+    std::filesystem::path path;   // the file read
+    std::vector<PaletteDifference> differences; // the first differing entries (red, green, blue)
+    std::size_t differenceCount = 0;            // how many entries differ in all
+};
+
+// When a palette counts as another one: the sums of its bytes lie more than kPaletteTolerance
+// apart (the check that can stop a build), or any entry's colour differs.
+enum class PaletteRule { SumTolerance, ExactColours };
+
+// Compares the palette of every frame entry with the first entry's, in list order. Relative
+// entries are read from `entryBase`. A frame that cannot be read is an Error naming it.
+std::vector<PaletteMismatch> findPaletteMismatches(const FrameList& list, const std::filesystem::path& entryBase,
+                                                   PaletteRule rule);
 
 } // namespace spritel

@@ -38,9 +38,10 @@ public:
         groupCountLabel_->repaint();
     }
 
-    void paletteWarning(const std::string& text) override
+    void paletteWarning(const PaletteMismatch& mismatch) override
     {
-        dialogs_.message(QString::fromStdString(text), QString::fromLatin1(kPaletteWarningCaption));
+        dialogs_.message(QStringLiteral("Wrong palette in %1 Frame").arg(mismatch.position),
+                         QString::fromLatin1(kPaletteWarningCaption));
     }
 
     bool continueAfterPaletteWarnings() override

@@ -67,7 +67,7 @@ protected:
     Bytes expectedDef(const std::vector<std::string>& entries, const std::vector<std::uint8_t>& numbers,
                       const BuildSettings& settings, const std::vector<std::size_t>& checked = {}) const
     {
-        Project project{{}, settings, art(), {}};
+        Project project{.settings = settings, .folder = art()};
         project.frames.setEntries(entries);
         for (std::size_t k = 0; k < numbers.size(); ++k)
             project.frames.setGroupNumber(k, numbers[k]);
@@ -398,17 +398,25 @@ TEST_F(SpritelBuild, PaletteWarningsStopTheBuildUnlessAnsweredYes)
     writeProject(test::defListText(kEntries, settings));
     test::writeText(art() / "out.def", "old content");
 
+    const std::string warning = "spritel: warning: art/b1.bmp (entry 4): another palette than the first frame's: "
+                                "colour 0 is #282828 instead of #000000, colour 1 is #292929 instead of #010101, "
+                                "colour 2 is #2a2a2a instead of #020202, colour 3 is #2b2b2b instead of #030303 "
+                                "and 251 more\n";
     const auto stopped = spritel({"build", "art/proj.h3l"});
     EXPECT_EQ(stopped.exitCode, 1);
-    EXPECT_EQ(stopped.err, "spritel: warning: Wrong palette in 4 Frame\n"
-                           "spritel: error: art/proj.h3l: frames have another palette than the first frame; nothing "
-                           "written (--yes builds anyway)\n");
+    EXPECT_EQ(stopped.err, warning + "spritel: error: art/proj.h3l: frames have another palette than the first "
+                                     "frame; nothing written (--yes builds anyway)\n");
     EXPECT_EQ(test::readText(art() / "out.def"), "old content");
 
     const auto built = spritel({"build", "art/proj.h3l", "--yes"});
     EXPECT_EQ(built.exitCode, 0) << built.err;
-    EXPECT_EQ(built.err, "spritel: warning: Wrong palette in 4 Frame\n");
+    EXPECT_EQ(built.err, warning);
     EXPECT_EQ(readFile(art() / "out.def"), expectedDef(kEntries, {}, settings));
+
+    // Without the palette check the same frame is only warned about.
+    const auto warned = spritel({"build", "art/proj.h3l", "--no-palette-check", "-q"});
+    EXPECT_EQ(warned.exitCode, 0) << warned.err;
+    EXPECT_EQ(warned.err, warning);
 }
 
 struct UsageCase {

@@ -29,6 +29,9 @@ struct ReporterRun {
     std::string err;
 };
 
+const std::string kWarning = "spritel: warning: art/a.bmp (entry 2): another palette than the first frame's: "
+                             "colour 8 is #060504 instead of #030201 and 2 more\n";
+
 ReporterRun report(bool terminal, bool showProgress)
 {
     std::ostringstream out, err;
@@ -36,7 +39,7 @@ ReporterRun report(bool terminal, bool showProgress)
     CliReporter reporter(console, showProgress, false);
     reporter.gauge(15);
     reporter.frameStarted(1, 2, "a.bmp");
-    reporter.paletteWarning("Wrong palette in 2 Frame");
+    reporter.paletteWarning(PaletteMismatch{2, "a.bmp", "art/a.bmp", {{8, {1, 2, 3, 0}, {4, 5, 6, 0}}}, 3});
     reporter.gauge(100);
     reporter.gauge(0);
     return {out.str(), err.str()};
@@ -47,14 +50,14 @@ TEST(CliReporter, DrawsOneLineThatItTakesAwayForWarningsAndAtTheEnd)
     const auto run = report(true, true);
     const std::string erase = "\r\x1b[K";
     EXPECT_EQ(run.err, erase + progressLine(15, 0, 0, "", 60) + erase + progressLine(15, 1, 2, "a.bmp", 60) + erase
-                           + "spritel: warning: Wrong palette in 2 Frame\n" + erase
+                           + kWarning + erase
                            + progressLine(100, 1, 2, "a.bmp", 60) + erase);
     EXPECT_EQ(run.out, "");
 }
 
 TEST(CliReporter, WithoutProgressOnlyWarnings)
 {
-    EXPECT_EQ(report(false, false).err, "spritel: warning: Wrong palette in 2 Frame\n");
+    EXPECT_EQ(report(false, false).err, kWarning);
 }
 
 } // namespace

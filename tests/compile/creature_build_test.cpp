@@ -80,7 +80,7 @@ TEST(CreatureBuild, ShadowAndBorderLandWhereTheDrawingRulesPutThem)
 
     BuildReporter quiet;
     settings.defPath = "creature.def";
-    Project project{list, settings, dir.path(), {}};
+    Project project{.frames = list, .settings = settings, .folder = dir.path()};
     ASSERT_EQ(buildDef(project, quiet).outcome, BuildOutcome::Built);
     const auto info = parseDef(readFile(dir / "creature.def"));
     ASSERT_EQ(info.frames.size(), 3u);

@@ -21,7 +21,7 @@ struct RecordingReporter : BuildReporter {
     bool answer = false;
     void gauge(int value) override { gauges.push_back(value); }
     void groupCount(std::size_t count) override { groups = count; }
-    void paletteWarning(const std::string& text) override { warnings.push_back(text); }
+    void paletteWarning(const PaletteMismatch& m) override { warnings.push_back("Wrong palette in " + std::to_string(m.position) + " Frame"); }
     bool continueAfterPaletteWarnings() override { return answer; }
 };
 

@@ -63,8 +63,9 @@ CheckResult check(const TempDir& dir, const std::vector<std::string>& entries)
     for (const auto& entry : entries)
         list.append(entry);
     CheckResult result{false, {}};
-    result.reported = reportPaletteMismatches(list, dir.path(),
-                                      [&](const std::string& message) { result.messages.push_back(message); });
+    for (const auto& mismatch : findPaletteMismatches(list, dir.path(), PaletteRule::SumTolerance))
+        result.messages.push_back("Wrong palette in " + std::to_string(mismatch.position) + " Frame");
+    result.reported = !result.messages.empty();
     return result;
 }
 
@@ -80,7 +81,7 @@ TEST(paletteSum, AddsAllFourBytesOfEveryEntry)
     EXPECT_EQ(paletteSum(reservedOnly), 256u);
 }
 
-TEST(reportPaletteMismatches, ReportsSumsMoreThan1024AwayFromTheFirstFrame)
+TEST(findPaletteMismatches, ReportsSumsMoreThan1024AwayFromTheFirstFrame)
 {
     Palette oneEntryBrighter = uniformPalette(0);
     oneEntryBrighter[17] = {255, 255, 255, 255};
@@ -114,7 +115,7 @@ TEST(reportPaletteMismatches, ReportsSumsMoreThan1024AwayFromTheFirstFrame)
     }
 }
 
-TEST(reportPaletteMismatches, NamesFramesByListPositionCountingSeparators)
+TEST(findPaletteMismatches, NamesFramesByListPositionCountingSeparators)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
@@ -125,7 +126,7 @@ TEST(reportPaletteMismatches, NamesFramesByListPositionCountingSeparators)
     EXPECT_EQ(result.messages, std::vector<std::string>{"Wrong palette in 3 Frame"});
 }
 
-TEST(reportPaletteMismatches, ReportsEveryFarOffFrameInListOrder)
+TEST(findPaletteMismatches, ReportsEveryFarOffFrameInListOrder)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
@@ -140,7 +141,7 @@ TEST(reportPaletteMismatches, ReportsEveryFarOffFrameInListOrder)
                                                          "Wrong palette in 6 Frame"}));
 }
 
-TEST(reportPaletteMismatches, OneEntryListComparesNothing)
+TEST(findPaletteMismatches, OneEntryListComparesNothing)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
@@ -149,7 +150,7 @@ TEST(reportPaletteMismatches, OneEntryListComparesNothing)
     EXPECT_TRUE(result.messages.empty());
 }
 
-TEST(reportPaletteMismatches, ReadsRelativeEntriesFromTheBaseAndAbsoluteOnesAsWritten)
+TEST(findPaletteMismatches, ReadsRelativeEntriesFromTheBaseAndAbsoluteOnesAsWritten)
 {
     TempDir dir;
     TempDir elsewhere;
@@ -161,7 +162,7 @@ TEST(reportPaletteMismatches, ReadsRelativeEntriesFromTheBaseAndAbsoluteOnesAsWr
 }
 
 // A palette shorter than 256 entries counts its missing entries as zero.
-TEST(reportPaletteMismatches, MissingEntriesOfAShortPaletteCountAsZero)
+TEST(findPaletteMismatches, MissingEntriesOfAShortPaletteCountAsZero)
 {
     TempDir dir;
     Bytes shortFile = encodeBitmap(frameWith(greyPalette()));
@@ -185,7 +186,7 @@ TEST(reportPaletteMismatches, MissingEntriesOfAShortPaletteCountAsZero)
     EXPECT_EQ(result.messages, std::vector<std::string>{"Wrong palette in 3 Frame"});
 }
 
-TEST(reportPaletteMismatches, FrameThatCannotBeReadIsAnErrorNamingIt)
+TEST(findPaletteMismatches, FrameThatCannotBeReadIsAnErrorNamingIt)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
@@ -197,19 +198,43 @@ TEST(reportPaletteMismatches, FrameThatCannotBeReadIsAnErrorNamingIt)
         FrameList list;
         for (const std::string entry : {"a.bmp", "light.bmp", name.c_str()})
             list.append(entry);
-        std::vector<std::string> messages;
         try {
-            reportPaletteMismatches(list, dir.path(), [&](const std::string& m) { messages.push_back(m); });
+            findPaletteMismatches(list, dir.path(), PaletteRule::SumTolerance);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
-        // Frames before the unreadable one have been reported already.
-        EXPECT_EQ(messages, std::vector<std::string>{"Wrong palette in 2 Frame"});
     }
 }
 
-TEST(reportPaletteMismatches, FirstEntryThatIsASeparatorIsAnError)
+// Any differing colour counts for the exact rule, and a mismatch names the first differing
+// entries with both colours.
+TEST(findPaletteMismatches, ListsTheFirstDifferingEntries)
+{
+    TempDir dir;
+    dir.writeBmp("a.bmp", frameWith(greyPalette()));
+    Palette nearly = greyPalette();
+    nearly[9].red = 200;
+    dir.writeBmp("nearly.bmp", frameWith(nearly));
+    Palette far = greyPalette(40);
+    dir.writeBmp("far.bmp", frameWith(far));
+    FrameList list;
+    for (const std::string entry : {"a.bmp", "nearly.bmp", kSeparatorText.c_str(), "far.bmp"})
+        list.append(entry);
+
+    EXPECT_EQ(findPaletteMismatches(list, dir.path(), PaletteRule::SumTolerance).size(), 1u) << "one colour is within tolerance";
+    const auto exact = findPaletteMismatches(list, dir.path(), PaletteRule::ExactColours);
+    ASSERT_EQ(exact.size(), 2u);
+    EXPECT_EQ(exact[0].position, 2u);
+    EXPECT_EQ(exact[0].differenceCount, 1u);
+    EXPECT_EQ(exact[0].differences, (std::vector<PaletteDifference>{{9, greyPalette()[9], nearly[9]}}));
+    EXPECT_EQ(exact[1].position, 4u);
+    EXPECT_EQ(exact[1].path, dir / "far.bmp");
+    EXPECT_EQ(exact[1].differences.size(), kListedPaletteDifferences);
+    EXPECT_EQ(exact[1].differences[0].index, 0u);
+}
+
+TEST(findPaletteMismatches, FirstEntryThatIsASeparatorIsAnError)
 {
     TempDir dir;
     dir.writeBmp("a.bmp", frameWith(greyPalette()));
