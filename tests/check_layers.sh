@@ -8,6 +8,7 @@ declare -A allowed=(
   [core]=""
   [encode]="core"
   [preprocess]="core"
+  [palette]="core"
   [deflist]="core"
   [decode]="core encode"
   [compile]="core encode preprocess"
