@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/integer_text.h"
+#include "core/limits.h"
 
 namespace spritel {
 
@@ -68,6 +69,7 @@ BuildPlan planBuild(const FrameList& list, const BuildSettings& settings)
     if (settings.fixedSize)
         plan.canvas = CanvasSize{positiveSetting(settings.width, "canvas width"),
                                  positiveSetting(settings.height, "canvas height")};
+    if (plan.canvas && plan.format != FrameFormat::Raw) checkCanvasSize(plan.canvas->width, plan.canvas->height, "width and height settings");
     if (plan.format != FrameFormat::Raw) {
         if (settings.offsetXOn)
             plan.offsets.x = integerSetting(settings.offsetX, "X offset");

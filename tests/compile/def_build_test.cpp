@@ -224,6 +224,8 @@ TEST(DefBuild, ErrorsNameTheProblemAndLeaveTheOldFileAlone)
         {"separators only", [](Fixture& f) { f.list.setEntries({kSeparatorText}); }, "no frame"},
         {"canvas width", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "abc"; }, "canvas width \"abc\""},
         {"canvas height zero", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "5"; f.settings.height = "0"; }, "canvas height \"0\""},
+        {"canvas too large", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = f.settings.height = "2000000000"; },
+         "canvas size 2000000000 x 2000000000 (width and height settings): a side of more than 16777216 pixels cannot be held"},
         {"X offset", [](Fixture& f) { f.settings.offsetXOn = true; f.settings.offsetX = "Auto"; }, "X offset \"Auto\""},
         {"Y offset", [](Fixture& f) { f.settings.frameType = 2; f.settings.offsetYOn = true; f.settings.offsetY = "1.5"; }, "Y offset \"1.5\""},
         {"frame type", [](Fixture& f) { f.settings.frameType = 4; }, "frame type 4"},
@@ -321,4 +323,18 @@ TEST(DefBuild, SmallFrameOnAHugeCanvas)
         EXPECT_EQ(frame.box.at(0, 0), 9);
         EXPECT_EQ(std::count(frame.box.pixels.begin(), frame.box.pixels.end(), 0), 2 * 60000 - 1);
     }
+}
+
+// Raw frames are not placed on the canvas; its size only goes into the DEF header, as given.
+TEST(DefBuild, RawFramesTakeAnyPositiveCanvasSizeIntoTheHeader)
+{
+    Fixture f;
+    f.settings.frameType = 3;
+    f.settings.fixedSize = true;
+    f.settings.width = f.settings.height = "2000000000";
+    f.add("tile.bmp", patterned(32, 32, 1));
+    ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+    const Bytes def = f.output();
+    EXPECT_EQ(readI32(def, 4), 2000000000);
+    EXPECT_EQ(readI32(def, 8), 2000000000);
 }
