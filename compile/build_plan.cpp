@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/integer_text.h"
+#include "core/limits.h"
 
 #include <system_error>
 
@@ -89,6 +90,13 @@ BuildPlan planBuild(const Project& project, PlannedOutput output)
         plan.canvas = CanvasSize{
             wholeNumber(Setting::Width, settings.width, true, "canvas width", "the fixed canvas size is on"),
             wholeNumber(Setting::Height, settings.height, true, "canvas height", "the fixed canvas size is on")};
+    if (plan.canvas && plan.format != FrameFormat::Raw) {
+        try {
+            checkCanvasSize(plan.canvas->width, plan.canvas->height);
+        } catch (const Error& e) {
+            throw SettingError(Setting::Width, e.what());
+        }
+    }
     if (plan.format != FrameFormat::Raw) {
         if (settings.offsetXOn)
             plan.offsets.x = wholeNumber(Setting::OffsetX, settings.offsetX, false, "X offset", "the X offset is on");

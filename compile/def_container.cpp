@@ -1,6 +1,7 @@
 #include "compile/def_container.h"
 
 #include "core/error.h"
+#include "core/limits.h"
 
 #include <limits>
 
@@ -9,6 +10,15 @@ namespace spritel {
 Bytes assembleDef(std::uint32_t typeCode, std::int32_t width, std::int32_t height, const Palette& palette,
                   const std::vector<DefGroupBlock>& groups, const std::vector<Bytes>& records)
 {
+    // Nothing is written that the DEF reader would refuse.
+    if (groups.size() > kMaxDefGroups)
+        throw Error("the DEF file would hold " + std::to_string(groups.size()) + " groups; a DEF file may hold at most "
+                    + std::to_string(kMaxDefGroups));
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        if (groups[g].names.size() > kMaxDefFramesPerGroup)
+            throw Error("group " + std::to_string(g + 1) + " would hold " + std::to_string(groups[g].names.size())
+                        + " frames; a group may hold at most " + std::to_string(kMaxDefFramesPerGroup));
+
     // Frame starts are known before anything is laid out: the file is written front to back.
     std::vector<std::uint32_t> starts;
     starts.reserve(records.size());

@@ -18,7 +18,8 @@ struct DefGroupBlock {
 
 // The DEF file: header with the palette (as red, green, blue), the group blocks with the start
 // of every frame, then the frame records back to back. Records must number as many as the
-// groups' names. A file whose offsets would pass 2^32 - 1 is an Error.
+// groups' names. A file whose offsets would pass 2^32 - 1, or with more groups or frames in a
+// group than the DEF limits of core/limits.h, is an Error.
 Bytes assembleDef(std::uint32_t typeCode, std::int32_t width, std::int32_t height, const Palette& palette,
                   const std::vector<DefGroupBlock>& groups, const std::vector<Bytes>& records);
 

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/limits.h"
 #include "core/output_file.h"
 
 #include <limits>
@@ -50,6 +51,9 @@ Layout parseLayout(std::span<const std::uint8_t> file, const std::string& name)
         throw fail("invalid height " + std::to_string(rawHeight));
     if (colorsUsed > 256)
         throw fail("palette of " + std::to_string(colorsUsed) + " colours; at most 256 expected");
+    // Before anything of the declared size is read or allocated; the pixel read checks the
+    // declared rows against the file's size as well.
+    checkPictureSize(width, rawHeight < 0 ? -static_cast<std::int64_t>(rawHeight) : rawHeight, name);
 
     Layout layout;
     layout.info.width = width;

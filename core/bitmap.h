@@ -69,8 +69,9 @@ std::uint32_t bmpStride(std::uint32_t width);
 
 // Parsers. `name` appears in every error message ("<name>: not a BMP file", ...).
 // Accepted: "BM", an info header of 40 bytes or more, 8 bits per pixel, no compression,
-// width >= 1, height != 0 (negative: rows stored top-down), a palette of biClrUsed entries
-// (0 means 256) after the info header, the pixel array at the pixel-data offset.
+// width >= 1, height != 0 (negative: rows stored top-down) within the picture limits of
+// core/limits.h, a palette of biClrUsed entries (0 means 256) after the info header, the pixel
+// array at the pixel-data offset.
 BitmapInfo parseBitmapInfo(std::span<const std::uint8_t> file, const std::string& name);
 Bitmap parseBitmap(std::span<const std::uint8_t> file, const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "decode/def_reader.h"
 
+#include "core/limits.h"
 #include "encode/def_layout.h"
 
 #include <algorithm>
@@ -30,9 +31,14 @@ DefFileInfo parseDef(std::span<const std::uint8_t> file)
     for (std::size_t i = 0; i < 256; ++i)
         info.palette[i] = {file[16 + 3 * i], file[17 + 3 * i], file[18 + 3 * i]};
 
-    // Each group block takes at least 16 bytes: a larger count cannot be right.
+    // Counts are checked before anything is allocated for them. Each group block takes at least
+    // 16 bytes: a larger count cannot be right.
+    if (groupCount > kMaxDefGroups)
+        throw DecodeError("group count " + std::to_string(groupCount) + " is more than the "
+                          + std::to_string(kMaxDefGroups) + " groups a DEF file may hold", 12);
     if (groupCount > (file.size() - kDefHeaderSize) / 16)
         throw DecodeError("group count " + std::to_string(groupCount) + " does not fit in the file", 12);
+    info.groups.reserve(groupCount);
 
     std::size_t at = kDefHeaderSize;
     std::set<std::uint32_t> recordOffsets; // several entries may share a record
@@ -42,8 +48,13 @@ DefFileInfo parseDef(std::span<const std::uint8_t> file)
         DefGroupInfo block;
         block.number = readU32(file, at);
         const std::uint32_t count = readU32(file, at + 4);
+        if (count > kMaxDefFramesPerGroup)
+            throw DecodeError(group + ": frame count " + std::to_string(count) + " is more than the "
+                              + std::to_string(kMaxDefFramesPerGroup) + " frames a group may hold", at + 4);
         if (count > (file.size() - at - 16) / 17)
             throw DecodeError(group + ": frame count " + std::to_string(count) + " does not fit in the file", at + 4);
+        block.names.reserve(count);
+        block.offsets.reserve(count);
         at += 16;
         for (std::uint32_t f = 0; f < count; ++f, at += 13) {
             FrameNameField name{};

@@ -33,7 +33,8 @@ struct DefFileInfo {
 };
 
 // Reads and validates a whole DEF file: header, group blocks, every frame record they point to.
-// Throws DecodeError with the byte offset of the first fault.
+// Throws DecodeError with the byte offset of the first fault; counts past the DEF limits of
+// core/limits.h are faults.
 DefFileInfo parseDef(std::span<const std::uint8_t> file);
 
 } // namespace spritel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bitmap.h"
+#include "encode/canvas_view.h"
 
 #include <cstdint>
 
@@ -19,6 +20,11 @@ struct OpaqueBounds {
     bool operator==(const OpaqueBounds&) const = default;
 };
 
+// Measured on the canvas: width and height are the canvas's, and canvas pixels outside the
+// picture (index 0) count like any other pixel.
+OpaqueBounds findOpaqueBounds(const CanvasView& canvas, std::uint8_t transparent = 0);
+
+// The picture on a canvas of its own size.
 OpaqueBounds findOpaqueBounds(const Bitmap& bitmap, std::uint8_t transparent = 0);
 
 } // namespace spritel

@@ -67,7 +67,9 @@ protected:
     Bytes expectedDef(const std::vector<std::string>& entries, const std::vector<std::uint8_t>& numbers,
                       const BuildSettings& settings, const std::vector<std::size_t>& checked = {}) const
     {
-        Project project{.settings = settings, .folder = art()};
+        Project project;
+        project.settings = settings;
+        project.folder = art();
         project.frames.setEntries(entries);
         for (std::size_t k = 0; k < numbers.size(); ++k)
             project.frames.setGroupNumber(k, numbers[k]);

@@ -80,7 +80,10 @@ TEST(CreatureBuild, ShadowAndBorderLandWhereTheDrawingRulesPutThem)
 
     BuildReporter quiet;
     settings.defPath = "creature.def";
-    Project project{.frames = list, .settings = settings, .folder = dir.path()};
+    Project project;
+    project.frames = list;
+    project.settings = settings;
+    project.folder = dir.path();
     ASSERT_EQ(buildDef(project, quiet).outcome, BuildOutcome::Built);
     const auto info = parseDef(readFile(dir / "creature.def"));
     ASSERT_EQ(info.frames.size(), 3u);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace spritel;
@@ -232,6 +233,8 @@ TEST(DefBuild, ErrorsNameTheProblemAndLeaveTheOldFileAlone)
         {"separators only", [](Fixture& f) { f.list.setEntries({kSeparatorText}); }, "no frame"},
         {"canvas width", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "abc"; }, "canvas width 'abc'"},
         {"canvas height zero", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = "5"; f.settings.height = "0"; }, "canvas height '0'"},
+        {"canvas too large", [](Fixture& f) { f.settings.fixedSize = true; f.settings.width = f.settings.height = "2000000000"; },
+         "canvas size 2000000000 x 2000000000: a side of more than 16777216 pixels cannot be held"},
         {"X offset", [](Fixture& f) { f.settings.offsetXOn = true; f.settings.offsetX = "Auto"; }, "X offset 'Auto'"},
         {"Y offset", [](Fixture& f) { f.settings.frameType = 2; f.settings.offsetYOn = true; f.settings.offsetY = "1.5"; }, "Y offset '1.5'"},
         {"frame type", [](Fixture& f) { f.settings.frameType = 4; }, "frame type 4"},
@@ -298,4 +301,51 @@ TEST(DefBuild, FramesOfEveryFormatDecodeBackToTheirPixels)
                         << "type " << frameType << " frame " << i << " at " << x << "," << y;
         }
     }
+}
+
+// A fixed canvas far larger than the frame costs what the frame and its record cost. A 2 x 2
+// frame opaque only in its top-left pixel, on a 60000 x 60000 canvas: format 1 stores the rows
+// down to the one below that pixel across the canvas width (nothing opaque right of column 0),
+// format 3 the same rows in full canvas-width blocks.
+TEST(DefBuild, SmallFrameOnAHugeCanvas)
+{
+    const struct {
+        int frameType;
+        FrameHeader header;
+    } cases[] = {
+        {0, {959, 1, 2, 2, 60000, 2, 0, 0}},
+        {2, {11254, 3, 60000, 60000, 60000, 2, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("frame type " + std::to_string(c.frameType));
+        Fixture f;
+        f.settings.frameType = c.frameType;
+        f.settings.fixedSize = true;
+        f.settings.width = f.settings.height = "60000";
+        f.add("dot.bmp", test::bitmapFromRows({{9, 0}, {0, 0}}));
+        ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+
+        const auto info = parseDef(f.output());
+        EXPECT_EQ(info.width, 60000);
+        EXPECT_EQ(info.height, 60000);
+        ASSERT_EQ(info.frames.size(), 1u);
+        const DecodedFrame& frame = info.frames[0].frame;
+        EXPECT_EQ(frame.header, c.header);
+        EXPECT_EQ(frame.box.at(0, 0), 9);
+        EXPECT_EQ(std::count(frame.box.pixels.begin(), frame.box.pixels.end(), 0), 2 * 60000 - 1);
+    }
+}
+
+// Raw frames are not placed on the canvas; its size only goes into the DEF header, as given.
+TEST(DefBuild, RawFramesTakeAnyPositiveCanvasSizeIntoTheHeader)
+{
+    Fixture f;
+    f.settings.frameType = 3;
+    f.settings.fixedSize = true;
+    f.settings.width = f.settings.height = "2000000000";
+    f.add("tile.bmp", patterned(32, 32, 1));
+    ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+    const Bytes def = f.output();
+    EXPECT_EQ(readI32(def, 4), 2000000000);
+    EXPECT_EQ(readI32(def, 8), 2000000000);
 }

@@ -1,5 +1,6 @@
 #include "core/bitmap.h"
 #include "core/error.h"
+#include "core/limits.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,18 @@ Bytes handMadeBmp(std::uint32_t infoSize, std::int32_t width, std::int32_t heigh
         out.insert(out.end(), stride - static_cast<std::uint32_t>(width), 0xEE);
     }
     return out;
+}
+
+// Headers and palette of a BMP that declares width x height pixels but holds no pixel rows.
+Bytes headerDeclaring(std::int32_t width, std::int32_t height)
+{
+    Bytes file = handMadeBmp(40, 4, 1);
+    file.resize(14 + 40 + 1024);
+    for (int i = 0; i < 4; ++i) {
+        file[18 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (8 * i));
+        file[22 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (8 * i));
+    }
+    return file;
 }
 
 } // namespace
@@ -123,4 +136,48 @@ TEST(Bitmap, MissingFileNamesThePath)
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/frame.bmp"), std::string::npos);
     }
+}
+
+// Sizes are checked from the header alone, so neither the size read nor the full read allocates
+// anything of the declared size; the message names the file and what the size would need.
+TEST(Bitmap, DeclaredSizesBeyondTheLimitsAreRefusedFromTheHeader)
+{
+    const struct {
+        std::int32_t width;
+        std::int32_t height;
+        const char* reason;
+    } cases[] = {
+        {2000000000, 1, "picture of 2000000000 x 1 pixels: a side of more than 16777216 pixels cannot be held"},
+        {1, -2000000000, "picture of 1 x 2000000000 pixels: a side of more than 16777216 pixels cannot be held"},
+        {kMaxPictureSide, 65,
+            "picture of 16777216 x 65 pixels needs 1090519040 bytes (1.0 GiB); a picture may take at most 1073741824"},
+        {65536, 65536, "picture of 65536 x 65536 pixels needs 4294967296 bytes (4.0 GiB)"},
+    };
+    for (const auto& c : cases) {
+        const Bytes file = headerDeclaring(c.width, c.height);
+        const std::string expected = std::string("frames/x.bmp: ") + c.reason;
+        for (const bool pixels : {false, true}) {
+            try {
+                pixels ? static_cast<void>(parseBitmap(file, "frames/x.bmp"))
+                       : static_cast<void>(parseBitmapInfo(file, "frames/x.bmp"));
+                ADD_FAILURE() << c.reason << ": accepted";
+            } catch (const Error& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+            }
+        }
+    }
+}
+
+TEST(Bitmap, SizesUpToTheLimitsAreRead)
+{
+    // The largest picture by pixel count, size read only.
+    const BitmapInfo largest = parseBitmapInfo(headerDeclaring(kMaxPictureSide, 64), "l.bmp");
+    EXPECT_EQ(largest.width, kMaxPictureSide);
+    EXPECT_EQ(largest.height, 64);
+
+    // Wider than the 16-bit sizes of frame headers: read in full.
+    const Bitmap wide = parseBitmap(handMadeBmp(40, 70000, 2), "w.bmp");
+    EXPECT_EQ(wide.width, 70000);
+    EXPECT_EQ(wide.at(69999, 0), 2);
+    EXPECT_EQ(wide.at(69999, 1), 1);
 }

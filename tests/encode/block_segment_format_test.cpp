@@ -1,6 +1,7 @@
 #include "encode/block_segment_format.h"
 
 #include "core/error.h"
+#include "core/limits.h"
 #include "decode/frame_decode.h"
 #include "encode/frame_record.h"
 #include "tests/encode/record_test_helpers.h"
@@ -164,6 +165,22 @@ TEST(BlockSegmentFormat, DataOf65535BytesIsTheLargestAccepted)
         const std::string message = e.what();
         EXPECT_EQ(message.rfind("frame 7 (tower.bmp): ", 0), 0u) << message;
         EXPECT_NE(message.find("65536"), std::string::npos) << message;
+    }
+}
+
+// Full canvas-width rows of a tall column on the widest canvas would take terabytes; the 16-bit
+// limit is checked from the block count before any row is stored.
+TEST(BlockSegmentFormat, CanvasTooWideIsRefusedBeforeItsRowsAreStored)
+{
+    const Bitmap column(1, 100000, 9);
+    try {
+        encodeBlockSegmentFrame(CanvasView(column, kMaxCanvasSide, 100000), {}, "frame 2 (mast.bmp)");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("frame 2 (mast.bmp): ", 0), 0u) << message;
+        EXPECT_NE(message.find("take at least"), std::string::npos) << message;
+        EXPECT_NE(message.find("at most 65535"), std::string::npos) << message;
     }
 }
 

@@ -1,11 +1,15 @@
 #include "encode/row_segment_format.h"
 
+#include "core/error.h"
+#include "core/limits.h"
+#include "decode/frame_decode.h"
 #include "encode/frame_record.h"
 #include "tests/encode/record_test_helpers.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace spritel {
@@ -170,6 +174,47 @@ TEST(RowSegmentFormat, FullSizeComesFromTheParametersNotTheBitmap)
     EXPECT_EQ(header.fullHeight, 480u);
     EXPECT_EQ(header.width, 2u);
     EXPECT_EQ(header.height, 1u);
+}
+
+// On a fixed canvas the box is measured on the canvas, and the canvas costs nothing by itself:
+// a small frame on the largest canvas keeps a small box, and one opaque only in column 0 takes
+// the canvas width.
+TEST(RowSegmentFormat, SmallFrameOnTheLargestCanvas)
+{
+    const Bitmap corners = bitmapFromRows({{9, 0}, {0, 200}});
+    const Bytes expected = {
+        24, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, // data size, format, full width, full height
+        2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // width, height, left and top margins
+        12, 0, 0, 0, 17, 0, 0, 0, 22, 0, 0, 0,           // row table
+        255, 0, 9, 0, 0,                                 // row 1
+        0, 0, 255, 0, 200,                               // row 2
+        0, 1,                                            // row 3, below the picture
+    };
+    EXPECT_EQ(encodeRowSegmentFrame(CanvasView(corners, kMaxCanvasSide, kMaxCanvasSide), {2, 2, {}}), expected);
+
+    const Bitmap columnZero = bitmapFromRows({{9, 0}, {0, 0}});
+    const Bytes record = encodeRowSegmentFrame(CanvasView(columnZero, kMaxCanvasSide, kMaxCanvasSide), {2, 2, {}});
+    const DecodedFrame frame = decodeFrameRecord(record);
+    EXPECT_EQ(frame.header.width, static_cast<std::uint32_t>(kMaxCanvasSide));
+    EXPECT_EQ(frame.header.height, 2u);
+    EXPECT_EQ(frame.box.at(0, 0), 9);
+    EXPECT_EQ(std::count(frame.box.pixels.begin(), frame.box.pixels.end(), 0), 2 * kMaxCanvasSide - 1);
+}
+
+// A column opaque in every row, on a canvas as wide as it gets: every stored row spans the
+// canvas, so the record would need far more than a 32-bit data size counts. It is refused from
+// the box's size, before any row is stored.
+TEST(RowSegmentFormat, BoxBeyondTheDataSizeIsRefusedBeforeItsRowsAreStored)
+{
+    const Bitmap column(1, 1000000, 9);
+    try {
+        encodeRowSegmentFrame(CanvasView(column, kMaxCanvasSide, kMaxCanvasSide), {1, 0, {}});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("box of 16777216 x 1000001 pixels takes at least"), std::string::npos) << message;
+        EXPECT_NE(message.find("at most 4.0 GiB"), std::string::npos) << message;
+    }
 }
 
 } // namespace

@@ -101,7 +101,10 @@ private slots:
         const QString expectedPath = folder_.filePath(u"expected.def"_s);
         spritel::BuildReporter quiet;
         settings.defPath = "expected.def";
-        spritel::Project expected{.frames = expectedList, .settings = settings, .folder = spritel::pathFromText(folder_.path().toStdString())};
+        spritel::Project expected;
+        expected.frames = expectedList;
+        expected.settings = settings;
+        expected.folder = spritel::pathFromText(folder_.path().toStdString());
         spritel::buildDef(expected, quiet);
         const QByteArray built = readAll(folder_.filePath(u"Temp.def"_s));
         QVERIFY(!built.isEmpty());

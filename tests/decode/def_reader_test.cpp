@@ -1,0 +1,90 @@
+#include "decode/def_reader.h"
+
+#include "core/bytes.h"
+#include "core/limits.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+// Bytes requested from operator new by this test program, to see what the reader allocates.
+std::atomic<std::size_t> allocatedBytes{0};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    allocatedBytes += size;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace spritel {
+namespace {
+
+void storeU32At(Bytes& file, std::size_t at, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A DEF header declaring `groups` groups, followed by `size` - 784 zero bytes: every group block
+// reads as group 0 with no frames.
+Bytes defDeclaringGroups(std::uint32_t groups, std::size_t size)
+{
+    Bytes file(size, 0);
+    storeU32At(file, 0, 0x42);
+    storeU32At(file, 12, groups);
+    return file;
+}
+
+// One group whose block declares `frames` frames, in a file long enough for all their entries.
+Bytes defDeclaringFrames(std::uint32_t frames)
+{
+    Bytes file = defDeclaringGroups(1, 784 + 16 + 17 * std::size_t{frames});
+    storeU32At(file, 784 + 4, frames);
+    return file;
+}
+
+// Counts past the limits are refused from the header, before the reader allocates anything for
+// them, even where the file is long enough to hold every block they declare.
+TEST(DefReader, CountsPastTheLimitsAreRefusedBeforeAnythingIsAllocated)
+{
+    const struct {
+        const char* label;
+        Bytes file;
+        std::size_t offset;
+        std::string message;
+    } cases[] = {
+        {"absurd group count", defDeclaringGroups(0xFFFFFFFF, 800), 12,
+            "group count 4294967295 is more than the 1048576 groups a DEF file may hold"},
+        {"one group past the limit", defDeclaringGroups(kMaxDefGroups + 1, 784 + 16 * std::size_t{kMaxDefGroups + 1}),
+            12, "group count 1048577 is more than the 1048576 groups a DEF file may hold"},
+        {"one frame past the limit", defDeclaringFrames(kMaxDefFramesPerGroup + 1), 788,
+            "group 1: frame count 1048577 is more than the 1048576 frames a group may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t before = allocatedBytes;
+        try {
+            parseDef(c.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const DecodeError& e) {
+            EXPECT_EQ(e.what(), c.message);
+            EXPECT_EQ(e.offset(), c.offset);
+        }
+        EXPECT_LT(allocatedBytes - before, 4096u); // the message and little else
+    }
+}
+
+} // namespace
+} // namespace spritel
