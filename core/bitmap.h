@@ -21,12 +21,13 @@ struct PaletteEntry {
 
 using Palette = std::array<PaletteEntry, 256>;
 
-// Size and palette of an 8-bit BMP, without its pixels.
+// Size and palette of a picture (a BMP of any kind), without its pixels.
 struct BitmapInfo {
-    std::int32_t width = 0;   // biWidth, at least 1
-    std::int32_t height = 0;  // row count, |biHeight|
-    bool topDown = false;     // biHeight was negative
-    Palette palette{};        // entries past the file's colour count are zero
+    std::int32_t width = 0;   // at least 1
+    std::int32_t height = 0;  // row count, |biHeight| for a BMP
+    bool topDown = false;     // rows stored top row first: a negative biHeight
+    bool indexed = true;      // palette indices; false for true colour (16 bits per pixel or more)
+    Palette palette{};        // entries past the file's colour count are zero; all zero when not indexed
 };
 
 // An 8-bit indexed picture in memory: `pixels` holds width x height indices, top row first,
@@ -67,15 +68,26 @@ private:
 // Stored row length of a BMP row of `width` 8-bit pixels: rounded up to a multiple of 4.
 std::uint32_t bmpStride(std::uint32_t width);
 
-// Parsers. `name` appears in every error message ("<name>: not a BMP file", ...).
-// Accepted: "BM", an info header of 40 bytes or more, 8 bits per pixel, no compression,
-// width >= 1, height != 0 (negative: rows stored top-down) within the picture limits of
-// core/limits.h, a palette of biClrUsed entries (0 means 256) after the info header, the pixel
-// array at the pixel-data offset.
+// Readers of indexed pictures and of any picture's size and palette; core/picture.h reads true
+// colour as well. `name` starts every error message ("<name>: not a BMP picture", ...).
+//
+// BMP: "BM"; a 12-byte core header (16-bit sizes, 3-byte palette entries), a 16- to 64-byte
+// OS/2 2.x header or a 40-byte or larger Windows header (52, 56, 108, 124: masks, V4, V5); width
+// >= 1, height != 0 (negative: rows stored top-down) within the picture limits of core/limits.h;
+// 1, 4 or 8 bits per pixel uncompressed, 8 bits RLE8 or 4 bits RLE4 (bottom-up only); a palette
+// of biClrUsed entries (0 means 2^bits; at most 256) right after the info header; the pixel array
+// at the pixel-data offset, bytes after it ignored. 1- and 4-bit pixels come out as 8-bit indices;
+// an index past the palette stays as it is and its entry reads zero. core/bmp_rle.h says how an
+// RLE stream is read.
+//
+// parseBitmap/readBitmap refuse a true-colour picture: "<name>: is a true-colour picture (24 bits
+// per pixel); it needs a palette to be mapped onto". parseBitmapInfo/readBitmapInfo take every
+// kind core/picture.h reads and report true colour as `indexed == false`.
 BitmapInfo parseBitmapInfo(std::span<const std::uint8_t> file, const std::string& name);
 Bitmap parseBitmap(std::span<const std::uint8_t> file, const std::string& name);
 
-// File readers: throw Error naming the file.
+// File readers: throw Error naming the file. readBitmapInfo reads only the headers and palette,
+// never the pixels.
 BitmapInfo readBitmapInfo(const std::filesystem::path& path);
 Bitmap readBitmap(const std::filesystem::path& path);
 

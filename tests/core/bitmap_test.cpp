@@ -105,16 +105,16 @@ TEST(Bitmap, RejectsWhatItCannotReadWithTheFileNameAndReason)
         Bytes file;
         const char* reason;
     } cases[] = {
-        {"not a BMP", notBmp, "not a BMP file"},
-        {"24 bits", handMadeBmp(40, 4, 1, 24), "24 bits per pixel"},
-        {"4 bits", handMadeBmp(40, 4, 1, 4), "4 bits per pixel"},
-        {"RLE", handMadeBmp(40, 4, 1, 8, 1), "compressed"},
-        {"core header", handMadeBmp(12, 4, 1), "info header of 12 bytes"},
+        {"not a BMP", notBmp, "not a BMP picture"},
+        {"24 bits", handMadeBmp(40, 4, 1, 24), "is a true-colour picture (24 bits per pixel)"},
+        {"2 bits", handMadeBmp(40, 4, 1, 2), "2 bits per pixel"},
+        {"JPEG inside", handMadeBmp(40, 4, 1, 8, 4), "holds a JPEG picture"},
+        {"short header", handMadeBmp(8, 4, 1), "info header of 8 bytes"},
         {"zero width", handMadeBmp(40, 0, 1), "invalid width"},
         {"zero height", handMadeBmp(40, 4, 0), "invalid height"},
         {"too many colours", handMadeBmp(40, 4, 1, 8, 0, 300), "300 colours"},
         {"truncated pixels", truncated, "pixel array is cut short"},
-        {"empty", Bytes{}, "not a BMP file"},
+        {"empty", Bytes{}, "not a BMP picture"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,0 +1,119 @@
+#include "core/bmp_rle.h"
+
+#include "core/error.h"
+
+namespace spritel {
+
+namespace {
+
+class RleDecoder {
+public:
+    RleDecoder(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name, Bitmap& bitmap)
+        : file_(file), name_(name), bitmap_(bitmap), rle4_(header.coding == BmpCoding::rle4),
+          pos_(static_cast<std::size_t>(std::min<std::uint64_t>(header.pixelOffset, file.size())))
+    {
+    }
+
+    void decode()
+    {
+        for (;;) {
+            start_ = pos_;
+            if (pos_ >= file_.size() && row_ >= bitmap_.height)
+                return; // every row ended: the end-of-picture mark may be left out
+            if (file_.size() - pos_ < 2)
+                throw fail("stream ends before its end-of-picture mark");
+            const std::uint8_t count = file_[pos_];
+            const std::uint8_t value = file_[pos_ + 1];
+            pos_ += 2;
+            if (count > 0) {
+                checkRun(count, "run");
+                for (std::uint32_t i = 0; i < count; ++i)
+                    put(rle4_ ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+                continue;
+            }
+            switch (value) {
+            case 0: // end of row
+                x_ = 0;
+                if (row_ < bitmap_.height)
+                    ++row_;
+                break;
+            case 1: // end of picture
+                return;
+            case 2:
+                delta();
+                break;
+            default:
+                absolute(value);
+                break;
+            }
+        }
+    }
+
+private:
+    Error fail(const std::string& what) const
+    {
+        return Error(name_ + ": byte " + std::to_string(start_) + ": " + (rle4_ ? "RLE4 " : "RLE8 ") + what);
+    }
+
+    // Picture row (from the top) of the stored row the stream is on.
+    std::int32_t pictureRow() const { return bitmap_.height - 1 - row_; }
+
+    void checkRun(std::uint32_t count, const char* kind) const
+    {
+        const std::string run = std::string(kind) + " of " + std::to_string(count) + " pixels";
+        if (row_ >= bitmap_.height)
+            throw fail(run + " comes after the last row");
+        if (static_cast<std::int64_t>(x_) + count > bitmap_.width)
+            throw fail(run + " from column " + std::to_string(x_) + " passes the end of row "
+                       + std::to_string(pictureRow()) + " (" + std::to_string(bitmap_.width) + " pixels wide)");
+    }
+
+    void put(std::uint8_t index) { bitmap_.at(x_++, pictureRow()) = index; }
+
+    void delta()
+    {
+        if (file_.size() - pos_ < 2)
+            throw fail("delta is cut short by the end of the file");
+        const std::uint8_t dx = file_[pos_];
+        const std::uint8_t dy = file_[pos_ + 1];
+        pos_ += 2;
+        if (static_cast<std::int64_t>(x_) + dx > bitmap_.width || static_cast<std::int64_t>(row_) + dy >= bitmap_.height)
+            throw fail("delta of " + std::to_string(dx) + " right and " + std::to_string(dy) + " up from column "
+                       + std::to_string(x_) + " of row " + std::to_string(pictureRow()) + " leaves the "
+                       + std::to_string(bitmap_.width) + " x " + std::to_string(bitmap_.height) + " picture");
+        x_ += dx;
+        row_ += dy;
+    }
+
+    void absolute(std::uint8_t count)
+    {
+        const std::size_t bytes = rle4_ ? (count + 1u) / 2 : count;
+        const std::size_t padded = bytes + bytes % 2;
+        if (file_.size() - pos_ < padded)
+            throw fail("absolute run of " + std::to_string(count) + " pixels is cut short by the end of the file");
+        checkRun(count, "absolute run");
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t byte = file_[pos_ + (rle4_ ? i / 2 : i)];
+            put(rle4_ ? static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
+        }
+        pos_ += padded;
+    }
+
+    std::span<const std::uint8_t> file_;
+    const std::string& name_;
+    Bitmap& bitmap_;
+    const bool rle4_;
+    std::size_t pos_;
+    std::size_t start_ = 0;  // where the pair being read starts
+    std::int32_t x_ = 0;     // column
+    std::int32_t row_ = 0;   // stored row, 0 at the bottom; height once every row has ended
+};
+
+} // namespace
+
+void decodeBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name, Bitmap& bitmap)
+{
+    RleDecoder(file, header, name, bitmap).decode();
+}
+
+} // namespace spritel

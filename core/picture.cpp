@@ -1,0 +1,94 @@
+// The picture readers: a file is told to be a BMP by its first bytes, whatever its name, and
+// handed to the reader of its kind.
+
+#include "core/picture.h"
+
+#include "core/bmp_header.h"
+#include "core/bmp_reader.h"
+#include "core/error.h"
+#include "core/file_io.h"
+
+#include <algorithm>
+
+namespace spritel {
+
+namespace {
+
+bool hasBmpSignature(std::span<const std::uint8_t> file)
+{
+    return file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
+}
+
+Error notAPicture(const std::string& name)
+{
+    return Error(name + ": not a BMP picture");
+}
+
+Error trueColour(const std::string& name, const std::string& kind)
+{
+    return Error(name + ": is a true-colour picture (" + kind + "); it needs a palette to be mapped onto");
+}
+
+// Bytes from the start of the file the size-and-palette read needs, as far as `start` tells.
+std::uint64_t headersEnd(std::span<const std::uint8_t> start)
+{
+    if (hasBmpSignature(start))
+        return bmpHeadersEnd(start);
+    return 0;
+}
+
+} // namespace
+
+Picture parsePicture(std::span<const std::uint8_t> file, const std::string& name)
+{
+    if (hasBmpSignature(file))
+        return decodeBmp(file, parseBmpHeader(file, name), name);
+    throw notAPicture(name);
+}
+
+Picture readPicture(const std::filesystem::path& path)
+{
+    return parsePicture(readFile(path), displayPath(path));
+}
+
+BitmapInfo parseBitmapInfo(std::span<const std::uint8_t> file, const std::string& name)
+{
+    if (hasBmpSignature(file))
+        return parseBmpHeader(file, name).info;
+    throw notAPicture(name);
+}
+
+Bitmap parseBitmap(std::span<const std::uint8_t> file, const std::string& name)
+{
+    // The headers tell true colour before any pixel is decoded.
+    if (hasBmpSignature(file)) {
+        const BmpHeader header = parseBmpHeader(file, name);
+        if (!header.info.indexed)
+            throw trueColour(name, std::to_string(header.bitCount) + " bits per pixel");
+        return std::get<Bitmap>(decodeBmp(file, header, name));
+    }
+    throw notAPicture(name);
+}
+
+BitmapInfo readBitmapInfo(const std::filesystem::path& path)
+{
+    // Headers and palette only. Read again, further, only while the start read so far says there
+    // is more before the pixels.
+    std::uint64_t wanted = 4096;
+    Bytes start = readFileStart(path, wanted);
+    for (;;) {
+        const std::uint64_t needed = headersEnd(start);
+        if (needed <= start.size() || start.size() < wanted)
+            break;
+        wanted = std::max(needed, 2 * wanted);
+        start = readFileStart(path, wanted);
+    }
+    return parseBitmapInfo(start, displayPath(path));
+}
+
+Bitmap readBitmap(const std::filesystem::path& path)
+{
+    return parseBitmap(readFile(path), displayPath(path));
+}
+
+} // namespace spritel
