@@ -21,12 +21,12 @@ struct PaletteEntry {
 
 using Palette = std::array<PaletteEntry, 256>;
 
-// Size and palette of a picture (a BMP of any kind), without its pixels.
+// Size and palette of a picture (BMP or PNG, any kind), without its pixels.
 struct BitmapInfo {
     std::int32_t width = 0;   // at least 1
     std::int32_t height = 0;  // row count, |biHeight| for a BMP
-    bool topDown = false;     // rows stored top row first: a negative biHeight
-    bool indexed = true;      // palette indices; false for true colour (16 bits per pixel or more)
+    bool topDown = false;     // rows stored top row first: a negative biHeight, or a PNG
+    bool indexed = true;      // palette indices; false for true colour (16 bits per pixel or more, PNG without a palette)
     Palette palette{};        // entries past the file's colour count are zero; all zero when not indexed
 };
 
@@ -69,7 +69,7 @@ private:
 std::uint32_t bmpStride(std::uint32_t width);
 
 // Readers of indexed pictures and of any picture's size and palette; core/picture.h reads true
-// colour as well. `name` starts every error message ("<name>: not a BMP picture", ...).
+// colour as well. `name` starts every error message ("<name>: not a BMP or PNG picture", ...).
 //
 // BMP: "BM"; a 12-byte core header (16-bit sizes, 3-byte palette entries), a 16- to 64-byte
 // OS/2 2.x header or a 40-byte or larger Windows header (52, 56, 108, 124: masks, V4, V5); width
@@ -79,6 +79,8 @@ std::uint32_t bmpStride(std::uint32_t width);
 // at the pixel-data offset, bytes after it ignored. 1- and 4-bit pixels come out as 8-bit indices;
 // an index past the palette stays as it is and its entry reads zero. core/bmp_rle.h says how an
 // RLE stream is read.
+// PNG: indexed PNG of 1, 2, 4 or 8 bits, with its PLTE palette (tRNS ignored: indices keep
+// their roles).
 //
 // parseBitmap/readBitmap refuse a true-colour picture: "<name>: is a true-colour picture (24 bits
 // per pixel); it needs a palette to be mapped onto". parseBitmapInfo/readBitmapInfo take every
@@ -86,8 +88,8 @@ std::uint32_t bmpStride(std::uint32_t width);
 BitmapInfo parseBitmapInfo(std::span<const std::uint8_t> file, const std::string& name);
 Bitmap parseBitmap(std::span<const std::uint8_t> file, const std::string& name);
 
-// File readers: throw Error naming the file. readBitmapInfo reads only the headers and palette,
-// never the pixels.
+// File readers: throw Error naming the file. readBitmapInfo reads only the headers and palette
+// (for a PNG, the chunks before the pixel data), never the pixels.
 BitmapInfo readBitmapInfo(const std::filesystem::path& path);
 Bitmap readBitmap(const std::filesystem::path& path);
 

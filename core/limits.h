@@ -20,6 +20,11 @@ inline constexpr std::int32_t kMaxPictureSide = 1 << 24;
 // while shadows are drawn, so this keeps one frame to a few GiB.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 
+// Bytes of a PNG file's chunks besides its pixels (text, colour profile, ...), for one chunk and
+// for all of them together once decompressed. Spritel uses none of them; real files hold a few
+// KiB, and this keeps a compressed text chunk from inflating into gigabytes.
+inline constexpr std::uint64_t kMaxPictureMetadataBytes = std::uint64_t{1} << 24;
+
 // A side of the fixed canvas. Nothing of canvas size is held in memory (pixels outside the frame
 // are read as index 0), so this only keeps every bound computed on the canvas (a side plus one,
 // the stored row length) within a signed 32-bit count.

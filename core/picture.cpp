@@ -1,5 +1,5 @@
-// The picture readers: a file is told to be a BMP by its first bytes, whatever its name, and
-// handed to the reader of its kind.
+// The picture readers: a file is told to be a BMP or a PNG by its first bytes, whatever its name,
+// and handed to the reader of its kind.
 
 #include "core/picture.h"
 
@@ -7,6 +7,7 @@
 #include "core/bmp_reader.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/png_reader.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ bool hasBmpSignature(std::span<const std::uint8_t> file)
 
 Error notAPicture(const std::string& name)
 {
-    return Error(name + ": not a BMP picture");
+    return Error(name + ": not a BMP or PNG picture");
 }
 
 Error trueColour(const std::string& name, const std::string& kind)
@@ -34,6 +35,8 @@ std::uint64_t headersEnd(std::span<const std::uint8_t> start)
 {
     if (hasBmpSignature(start))
         return bmpHeadersEnd(start);
+    if (hasPngSignature(start))
+        return pngHeadersEnd(start);
     return 0;
 }
 
@@ -43,6 +46,8 @@ Picture parsePicture(std::span<const std::uint8_t> file, const std::string& name
 {
     if (hasBmpSignature(file))
         return decodeBmp(file, parseBmpHeader(file, name), name);
+    if (hasPngSignature(file))
+        return decodePng(file, name);
     throw notAPicture(name);
 }
 
@@ -55,6 +60,8 @@ BitmapInfo parseBitmapInfo(std::span<const std::uint8_t> file, const std::string
 {
     if (hasBmpSignature(file))
         return parseBmpHeader(file, name).info;
+    if (hasPngSignature(file))
+        return parsePngHeader(file, name).info;
     throw notAPicture(name);
 }
 
@@ -67,13 +74,19 @@ Bitmap parseBitmap(std::span<const std::uint8_t> file, const std::string& name)
             throw trueColour(name, std::to_string(header.bitCount) + " bits per pixel");
         return std::get<Bitmap>(decodeBmp(file, header, name));
     }
+    if (hasPngSignature(file)) {
+        const PngHeader header = parsePngHeader(file, name);
+        if (!header.info.indexed)
+            throw trueColour(name, "PNG, " + header.colourKind);
+        return std::get<Bitmap>(decodePng(file, name));
+    }
     throw notAPicture(name);
 }
 
 BitmapInfo readBitmapInfo(const std::filesystem::path& path)
 {
-    // Headers and palette only. Read again, further, only while the start read so far says there
-    // is more before the pixels.
+    // Headers and palette only: a BMP's fixed headers, a PNG's chunks up to its pixel data. Read
+    // again, further, only while the start read so far says there is more before the pixels.
     std::uint64_t wanted = 4096;
     Bytes start = readFileStart(path, wanted);
     for (;;) {

@@ -37,12 +37,17 @@ private:
     }
 };
 
-// What a picture file holds: palette indices with their palette (8-bit and fewer bits, indexed
-// PNG), or true colour (24- and 32-bit BMP, RGB and RGBA PNG) that must be mapped onto a palette.
+// What a picture file holds: palette indices with their palette (BMP of 8 bits or fewer, plain
+// or RLE; indexed PNG), or true colour (16-, 24- and 32-bit BMP; greyscale, RGB and RGBA PNG) that
+// must be mapped onto a palette.
 using Picture = std::variant<Bitmap, RgbaImage>;
 
-// Reads any picture kind Spritel takes, told apart by its first bytes (BMP or PNG). Throws Error
-// naming `name` (and the byte offset for a damaged stream) for anything it cannot read.
+// Reads any picture kind Spritel takes, told apart by its first bytes ("BM" or the PNG
+// signature), never by its name: the indexed kinds core/bitmap.h lists as a Bitmap, true colour
+// as an RgbaImage (core/bmp_reader.h and core/png_reader.h say how alpha is read). Throws Error
+// starting with "<name>: " for anything else: "not a BMP or PNG picture", the kind it cannot read
+// ("holds a JPEG picture (compression 4), ..."), "byte <offset>: ..." for a damaged RLE stream,
+// "cannot read PNG: <libspng's reason>" for a damaged PNG, and the size limits of core/limits.h.
 Picture parsePicture(std::span<const std::uint8_t> file, const std::string& name);
 Picture readPicture(const std::filesystem::path& path);
 

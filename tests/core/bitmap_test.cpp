@@ -105,7 +105,7 @@ TEST(Bitmap, RejectsWhatItCannotReadWithTheFileNameAndReason)
         Bytes file;
         const char* reason;
     } cases[] = {
-        {"not a BMP", notBmp, "not a BMP picture"},
+        {"not a BMP", notBmp, "not a BMP or PNG picture"},
         {"24 bits", handMadeBmp(40, 4, 1, 24), "is a true-colour picture (24 bits per pixel)"},
         {"2 bits", handMadeBmp(40, 4, 1, 2), "2 bits per pixel"},
         {"JPEG inside", handMadeBmp(40, 4, 1, 8, 4), "holds a JPEG picture"},
@@ -114,7 +114,7 @@ TEST(Bitmap, RejectsWhatItCannotReadWithTheFileNameAndReason)
         {"zero height", handMadeBmp(40, 4, 0), "invalid height"},
         {"too many colours", handMadeBmp(40, 4, 1, 8, 0, 300), "300 colours"},
         {"truncated pixels", truncated, "pixel array is cut short"},
-        {"empty", Bytes{}, "not a BMP picture"},
+        {"empty", Bytes{}, "not a BMP or PNG picture"},
     };
     for (const auto& c : cases) {
         try {

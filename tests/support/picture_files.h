@@ -1,6 +1,7 @@
 #pragma once
 
-// Picture files of every kind the readers take, made by the tests themselves: BMPs field by field.
+// Picture files of every kind the readers take, made by the tests themselves: BMPs field by field
+// and PNGs through libspng's encoder.
 
 #include "core/bitmap.h"
 #include "core/bytes.h"
@@ -29,11 +30,33 @@ struct BmpFields {
 Bytes buildBmp(const BmpFields& fields);
 
 // The indices of `bitmap` packed `bits` to a pixel (1, 2, 4 or 8; the leftmost pixel in the high
-// bits), each row padded with zeros to a multiple of `rowAlign` bytes, bottom-up as BMP rows are
-// or top-down.
+// bits), each row padded with zeros to a multiple of `rowAlign` bytes: BMP rows (align 4,
+// bottom-up) or PNG rows (align 1, top-down).
 Bytes packRows(const Bitmap& bitmap, unsigned bits, unsigned rowAlign, bool bottomUp);
 
 // The first `count` entries of a palette.
 std::vector<PaletteEntry> paletteEntries(const Palette& palette, std::size_t count);
+
+// A PNG file made with libspng.
+struct PngFields {
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    std::uint8_t bitDepth = 8;
+    std::uint8_t colourType = 3;      // 0 grey, 2 RGB, 3 indexed, 4 grey and alpha, 6 RGBA
+    bool interlaced = false;
+    std::vector<PaletteEntry> palette; // PLTE, for indexed pictures
+    std::vector<std::uint8_t> transparency; // tRNS alpha of the first palette entries, if any
+    Bytes samples;                     // rows as a PNG holds them: packed, 16-bit samples big-endian
+};
+Bytes encodePng(const PngFields& fields);
+
+// An indexed PNG of `bitmap` at `bits` per pixel with the first `paletteSize` palette entries.
+Bytes indexedPng(const Bitmap& bitmap, std::uint8_t bits, std::size_t paletteSize, bool interlaced = false);
+
+// `png` with a chunk of `type` and `data` put before its second chunk (right after IHDR).
+Bytes withChunkAfterHeader(const Bytes& png, const std::string& type, const Bytes& data);
+
+// Byte offset of the first chunk of `type` (its length field) in a PNG file.
+std::size_t pngChunkOffset(const Bytes& png, const std::string& type);
 
 } // namespace spritel::test
