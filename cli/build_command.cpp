@@ -3,6 +3,7 @@
 #include "cli/cli_reporter.h"
 #include "cli/depfile.h"
 #include "cli/exit_codes.h"
+#include "cli/palette_report.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "deflist/deflist.h"
@@ -84,6 +85,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     try {
         file = readDefList(options.project, options.listKind);
         project = projectFromDefList(file);
+        project.colours = options.colours;
         project.colours.warnAboutPalettes = true; // the palette check, when on, may also stop the build
         applyOverrides(project.settings, options.overrides);
         chooseOutput(project, file, options);
@@ -137,6 +139,8 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         const std::string where = options.writesToStandardOutput() ? "standard output" : displayPath(options.output.value_or(result.output));
         summary << "wrote " << where << ": " << plural(result.groupCount, "group", "groups") << ", "
                 << plural(result.frameCount, "frame", "frames") << ", " << plural(result.fileSize, "byte", "bytes") << '\n';
+        if (result.mapping.frames > 0)
+            summary << mappingSummaryText(result.mapping) << '\n';
     }
     return kExitSuccess;
 }

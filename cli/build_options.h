@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/project.h"
 #include "core/settings.h"
 #include "deflist/deflist.h"
 
@@ -44,6 +45,7 @@ struct BuildCommandOptions {
     std::optional<std::filesystem::path> depfile;
     std::vector<PositionRange> checked;       // --check
     SettingOverrides overrides;
+    ColourSettings colours;                   // --palette, --quantize, --dither, --shadow-from-alpha
     bool yes = false;
     bool quiet = false;
 

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/build_command.h"
+#include "cli/convert_command.h"
 #include "cli/exit_codes.h"
 #include "cli/inspect_command.h"
 #include "core/settings.h"
@@ -31,6 +32,43 @@ CLI::Validator readerCheck(Reader reader, const char* shape)
         shape);
 }
 
+// How true-colour frames are mapped (build and convert).
+struct ColourLine {
+    std::string palette;
+    bool quantize = false;
+    bool dither = false;
+    bool shadowFromAlpha = false;
+};
+
+constexpr const char* kColourGroup = "True-colour frames (24- and 32-bit BMP, RGB and RGBA PNG)";
+
+void addColourOptions(CLI::App& command, ColourLine& c)
+{
+    auto* palette = command.add_option("--palette", c.palette,
+                                       "Map true-colour frames onto this palette: an 8-bit BMP or indexed PNG, a "
+                                       "JASC or RIFF .pal, a GIMP .gpl (default: the first 8-bit frame's)")
+                        ->type_name("FILE")
+                        ->group(kColourGroup);
+    command.add_flag("--quantize", c.quantize, "Make one palette for all true-colour frames together (colours 8-255)")
+        ->excludes(palette)
+        ->group(kColourGroup);
+    command.add_flag("--dither", c.dither, "Spread the colour error to neighbouring pixels while mapping")
+        ->group(kColourGroup);
+    command.add_flag("--shadow-from-alpha", c.shadowFromAlpha,
+                     "Dark half-transparent pixels become the shadow colour (index 4)")
+        ->group(kColourGroup);
+}
+
+ColourSettings colourSettings(const ColourLine& c)
+{
+    ColourSettings s;
+    s.paletteFile = c.palette;
+    s.quantize = c.quantize;
+    s.dither = c.dither;
+    s.shadowFromAlpha = c.shadowFromAlpha;
+    return s;
+}
+
 // The build command's options as CLI11 fills them; turned into BuildCommandOptions after parsing.
 struct BuildCommandLine {
     std::string project;
@@ -51,6 +89,7 @@ struct BuildCommandLine {
     std::string nameMask;
     std::string offsetX;
     std::string offsetY;
+    ColourLine colours;
 };
 
 // --NAME and --no-NAME on one value: the last one given wins.
@@ -118,6 +157,7 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
         ->check(readerCheck(parseOffset, ""))
         ->type_name("N|auto")
         ->group(kSettingsGroup);
+    addColourOptions(*build, c.colours);
     return build;
 }
 
@@ -141,6 +181,7 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
         o.checked.push_back(parsePositionRange(item));
     o.yes = c.yes;
     o.quiet = c.quiet;
+    o.colours = colourSettings(c.colours);
 
     SettingOverrides& s = o.overrides;
     s.frameType = given(build, "--frame-type", c.frameType);
@@ -173,6 +214,20 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     BuildCommandLine buildLine;
     CLI::App* build = addBuildCommand(app, buildLine);
 
+    auto* convert = app.add_subcommand(
+        "convert", "Write pictures as 8-bit BMPs, true-colour ones mapped onto one palette as a build would");
+    std::vector<std::string> convertInputs;
+    std::string convertFolder;
+    bool convertQuiet = false;
+    ColourLine convertColours;
+    convert->add_option("pictures", convertInputs, "BMP or PNG pictures")->required()->type_name("FILE...");
+    convert->add_option("-o,--output", convertFolder, "The folder to write into (NAME.bmp for each picture)")
+        ->required()
+        ->check(CLI::ExistingDirectory)
+        ->type_name("DIR");
+    convert->add_flag("-q,--quiet", convertQuiet, "No summary");
+    addColourOptions(*convert, convertColours);
+
     auto* inspect = app.add_subcommand("inspect", "Check a DEF file and show its groups and frames");
     std::string inspectFile;
     bool json = false;
@@ -180,8 +235,9 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     inspect->add_flag("--json", json, "Print JSON instead of text");
 
     const std::string first = argc > 1 ? argv[1] : "";
-    if (!first.empty() && first[0] != '-' && first != build->get_name() && first != inspect->get_name()) {
-        console.err << "spritel: error: unknown command '" << argv[1] << "' (commands: build, inspect)\n"
+    if (!first.empty() && first[0] != '-' && first != build->get_name() && first != convert->get_name()
+        && first != inspect->get_name()) {
+        console.err << "spritel: error: unknown command '" << argv[1] << "' (commands: build, convert, inspect)\n"
                     << "Run 'spritel --help' for usage.\n";
         return kExitUsage;
     }
@@ -199,6 +255,10 @@ int runSpritel(int argc, const char* const* argv, Console& console)
 
     if (app.got_subcommand(inspect))
         return runInspectCommand(inspectFile, json, console);
+    if (app.got_subcommand(convert))
+        return runConvertCommand({{convertInputs.begin(), convertInputs.end()}, convertFolder,
+                                  colourSettings(convertColours), convertQuiet},
+                                 console);
     return runBuildCommand(buildOptions(*build, buildLine), console);
 }
 

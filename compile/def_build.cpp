@@ -2,6 +2,7 @@
 
 #include "compile/build_plan.h"
 #include "compile/def_container.h"
+#include "compile/frame_colours.h"
 #include "compile/frame_pipeline.h"
 #include "core/bitmap.h"
 #include "core/error.h"
@@ -19,12 +20,18 @@ std::string frameLabel(const PlannedFrame& frame)
 
 // The DEF bytes of a checked plan; `entryCount` is the list's length with its final separator.
 // Moves the gauge from 5 to the end of the block pass.
-Bytes compilePlan(const BuildPlan& plan, std::size_t entryCount, BuildReporter& reporter, int& gauge)
+Bytes compilePlan(const BuildPlan& plan, const ColourSettings& colourSettings, std::size_t entryCount,
+                  BuildReporter& reporter, MappingSummary& mapping, int& gauge)
 {
     reporter.gauge(gauge = 5);
 
+    std::vector<std::filesystem::path> paths;
+    for (const auto& frame : plan.frames)
+        paths.push_back(frame.path);
+    const FrameColours colours = chooseFrameColours(paths, colourSettings);
+
     // The first frame gives the palette, the DEF header's size and format 1's full size.
-    Bitmap first = readBitmap(plan.frames.front().path);
+    Bitmap first = readFrameBitmap(plan.frames.front().path, colours, mapping);
     const Palette palette = first.palette;
     const auto fullWidth = static_cast<std::uint16_t>(first.width);
     const auto fullHeight = static_cast<std::uint16_t>(first.height);
@@ -47,7 +54,7 @@ Bytes compilePlan(const BuildPlan& plan, std::size_t entryCount, BuildReporter& 
 
         const FrameJob job{plan.format, plan.shadow,  plan.border && frame.checked, plan.canvas,
                            plan.offsets, fullWidth,   fullHeight,                   frameLabel(frame)};
-        Bitmap bitmap = frame.number == 1 ? std::move(first) : readBitmap(frame.path);
+        Bitmap bitmap = frame.number == 1 ? std::move(first) : readFrameBitmap(frame.path, colours, mapping);
         try {
             records.push_back(encodeFrame(std::move(bitmap), job));
         } catch (const Error& e) {
@@ -101,7 +108,8 @@ Bytes compileDef(const Project& project, BuildReporter& reporter)
 {
     const BuildPlan plan = planBuild(project, PlannedOutput::Stream);
     int gauge = 0;
-    return compilePlan(plan, entryCountWithFinalSeparator(project.frames), reporter, gauge);
+    MappingSummary mapping;
+    return compilePlan(plan, project.colours, entryCountWithFinalSeparator(project.frames), reporter, mapping, gauge);
 }
 
 BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
@@ -140,7 +148,7 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     reporter.groupCount(plan.groups.size());
 
     int gauge = 1;
-    const Bytes def = compilePlan(plan, list.size(), reporter, gauge);
+    const Bytes def = compilePlan(plan, project.colours, list.size(), reporter, result.mapping, gauge);
     result.groupCount = plan.groups.size();
     result.frameCount = plan.frames.size();
     result.fileSize = def.size();

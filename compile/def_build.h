@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bytes.h"
+#include "compile/frame_colours.h"
 #include "core/project.h"
 #include "preprocess/palette_check.h"
 
@@ -45,6 +46,7 @@ struct BuildResult {
     std::size_t fileSize = 0;
     std::filesystem::path output;              // the DEF file written; empty when streamed
     std::vector<std::filesystem::path> inputs; // every bitmap the build read, in list order
+    MappingSummary mapping;                    // how true-colour frames were mapped, if any were
 };
 
 // A file that changes together with the DEF file (a dependency file): its text is made from the

@@ -11,9 +11,9 @@ declare -A allowed=(
   [palette]="core"
   [deflist]="core"
   [decode]="core encode"
-  [compile]="core encode preprocess"
-  [cli]="core encode preprocess deflist decode compile"
-  [ui]="core encode preprocess deflist decode compile"
+  [compile]="core encode preprocess palette"
+  [cli]="core encode preprocess palette deflist decode compile"
+  [ui]="core encode preprocess palette deflist decode compile"
 )
 
 faults=0

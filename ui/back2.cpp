@@ -208,15 +208,15 @@ void TForm1::setGauge(int value)
     Gauge1->repaint();
 }
 
-void TForm1::showWrittenPath(const std::filesystem::path& output)
+void TForm1::showWrittenPath(const std::filesystem::path& output, const QString& mapping)
 {
     // The gauge rests at 0 after a build: its text names the file written, shortened in the
-    // middle when it does not fit, in full in the tooltip.
+    // middle when it does not fit, in full in the tooltip with how far colours were moved.
     const QString path = QString::fromStdString(displayPath(std::filesystem::absolute(output)));
     const QString text = QStringLiteral("Zapisano: ") + path;
     const int room = Gauge1->contentsRect().width() - 8;
     Gauge1->setFormat(Gauge1->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
-    Gauge1->setToolTip(path);
+    Gauge1->setToolTip(mapping.isEmpty() ? path : path + QLatin1Char('\n') + mapping);
 }
 
 } // namespace spritel::ui

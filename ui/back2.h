@@ -89,6 +89,8 @@ public:
     FileDialog SaveDialog1;
     FileDialog OpenDialog2;
     FileDialog SaveDialog2;
+    // Asks for the palette that true-colour frames are mapped onto when no 8-bit frame gives one.
+    FileDialog PaletteDialog;
 
     // Where the companion windows come from; replace to plug in other windows (tests do).
     std::function<std::unique_ptr<QDialog>(TForm1&)> wizardFactory = makeCreatureWizard;
@@ -163,7 +165,8 @@ private:
     void createControls();
     void connectHandlers();
     void setGauge(int value);
-    void showWrittenPath(const std::filesystem::path& output);
+    void showWrittenPath(const std::filesystem::path& output, const QString& mapping);
+    bool choosePaletteIfNeeded();
     void showPreview();
     void afterDefListLoad();
     static void switchOffsetEdit(QLineEdit* edit);

@@ -55,6 +55,17 @@ private:
     QLabel* groupCountLabel_;
 };
 
+// How far true-colour frames' colours moved, for the gauge's tooltip.
+QString mappingText(const MappingSummary& mapping)
+{
+    if (mapping.frames == 0)
+        return {};
+    return QStringLiteral("Klatki w pełnym kolorze: %1, przesunięcie kolorów średnio %2, najwyżej %3 (odległość RGB)")
+        .arg(mapping.frames)
+        .arg(mapping.meanDistance, 0, 'f', 1)
+        .arg(mapping.largestDistance, 0, 'f', 1);
+}
+
 std::string text(const QLineEdit* edit)
 {
     return edit->text().toStdString();
@@ -83,10 +94,27 @@ BuildSettings TForm1::settingsFromControls() const
     return settings;
 }
 
+// True-colour frames need a palette: the first 8-bit frame's, or one the user chooses once.
+bool TForm1::choosePaletteIfNeeded()
+{
+    if (!needsPaletteFile(project_))
+        return true;
+    dialogs_.message(QStringLiteral("Klatki w pełnym kolorze trzeba przenieść na paletę 256 kolorów, a na liście "
+                                    "nie ma klatki 8-bitowej: wybierz plik palety."),
+                     QStringLiteral("Paleta"));
+    const auto files = execute(PaletteDialog, dialogs_);
+    if (!files)
+        return false;
+    project_.colours.paletteFile = pathFromText(files->first().toStdString());
+    return true;
+}
+
 void TForm1::Button1Click()
 {
     runHandler([this] {
         project_.settings = settingsFromControls();
+        if (!choosePaletteIfNeeded())
+            return;
         WindowReporter reporter(dialogs_, [this](int value) { setGauge(value); }, Label8);
 
         BuildResult result;
@@ -100,7 +128,7 @@ void TForm1::Button1Click()
         if (result.outcome == BuildOutcome::EmptyList)
             dialogs_.message(QString::fromLatin1(kEmptyListText), QString::fromLatin1(kAttentionCaption));
         if (result.outcome == BuildOutcome::Built)
-            showWrittenPath(result.output);
+            showWrittenPath(result.output, mappingText(result.mapping));
     });
 }
 

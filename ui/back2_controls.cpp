@@ -132,7 +132,8 @@ void TForm1::createControls()
 
     OpenDialog1.name = QStringLiteral("OpenDialog1");
     OpenDialog1.fileName = QStringLiteral("*.BMP");
-    OpenDialog1.filter = QStringLiteral("Pliki map bitowych (*.bmp)|*.BMP|BMP jak PCX|*.PCX|Wszystkie pliki (*.*)|*.*");
+    OpenDialog1.filter = QStringLiteral("Pliki map bitowych (*.bmp)|*.BMP|BMP jak PCX|*.PCX|Wszystkie pliki (*.*)|*.*|"
+                                        "Obrazy (*.bmp *.png)|*.bmp;*.png");
     OpenDialog1.multiSelect = true;
 
     SaveDialog1.name = QStringLiteral("SaveDialog1");
@@ -152,6 +153,10 @@ void TForm1::createControls()
     SaveDialog2.filter = QStringLiteral("DeF Lista|*.H3l");
     SaveDialog2.keepCurrentDir = false;
     SaveDialog2.createPrompt = true;
+
+    PaletteDialog.name = QStringLiteral("PaletteDialog");
+    PaletteDialog.fileName = QStringLiteral("*.pal");
+    PaletteDialog.filter = QStringLiteral("Palety i obrazy (*.pal *.gpl *.bmp *.png)|*.pal;*.gpl;*.bmp;*.png");
 }
 
 } // namespace spritel::ui

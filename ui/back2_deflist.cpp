@@ -49,6 +49,7 @@ void TForm1::loadDefList(const QString& path, DefListKind kind)
     applyDefList(project_.frames, file.content);
     project_.file = file.path;
     project_.folder = file.path.parent_path();
+    project_.colours = {}; // a palette chosen for the last project's true-colour frames
     refreshListBox();
     Label7->setText(QStringLiteral("0")); // the loaded list has no selection
     afterDefListLoad();

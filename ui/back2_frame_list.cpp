@@ -32,8 +32,9 @@ void TForm1::showPreview()
     }
     Image1->setScaledContents(CheckBox1->isChecked());
     const auto selection = project_.frames.selection();
-    // Only the bitmap filter of the add dialog previews; separators keep the last picture.
-    if (OpenDialog1.filterIndex == 1 && selection && !project_.frames[*selection].isSeparator()) {
+    // Only the picture filters of the add dialog preview; separators keep the last picture.
+    const bool pictureFilter = OpenDialog1.filterIndex == 1 || OpenDialog1.filterIndex == 4;
+    if (pictureFilter && selection && !project_.frames[*selection].isSeparator()) {
         const std::string& text = project_.frames[*selection].text;
         QImageReader reader(QString::fromStdString(displayPath(project_.resolve(text))));
         const QImage picture = reader.read();

@@ -82,7 +82,8 @@ private slots:
         QCOMPARE(shown.name, u"OpenDialog1"_s);
         QVERIFY(shown.multiSelect && shown.keepCurrentDir);
         QCOMPARE(shown.fileName, u"*.BMP"_s);
-        QCOMPARE(shown.filterEntries().size(), 3);
+        QCOMPARE(shown.filterEntries().size(), 4);
+        QCOMPARE(shown.filterEntries().last().first, u"Obrazy (*.bmp *.png)"_s); // PNG frames too
     }
 
     void sizeBoxesShowTheSizeOfASingleEntry_data()

@@ -1,0 +1,107 @@
+#include "compile/frame_colours.h"
+
+#include "core/error.h"
+#include "core/file_io.h"
+#include "core/picture.h"
+#include "palette/palette_file.h"
+#include "palette/quantize.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace spritel {
+
+void MappingSummary::add(const MappingStats& stats)
+{
+    ++frames;
+    if (stats.opaquePixels == 0)
+        return;
+    const auto total = static_cast<double>(opaquePixels + stats.opaquePixels);
+    meanDistance = (meanDistance * static_cast<double>(opaquePixels)
+                    + stats.meanDistance * static_cast<double>(stats.opaquePixels))
+                   / total;
+    opaquePixels += stats.opaquePixels;
+    largestDistance = std::max(largestDistance, stats.largestDistance);
+}
+
+namespace {
+
+// A project palette made from all true-colour frames together (they are read again when mapped).
+Palette quantizedPalette(const std::vector<std::filesystem::path>& trueColour, const Palette& base,
+                         const ColourMapping& mapping)
+{
+    std::vector<RgbaImage> images;
+    images.reserve(trueColour.size());
+    for (const auto& path : trueColour)
+        images.push_back(std::get<RgbaImage>(readPicture(path)));
+    std::vector<const RgbaImage*> pointers;
+    for (const auto& image : images)
+        pointers.push_back(&image);
+    return quantizePalette(pointers, base, mapping);
+}
+
+} // namespace
+
+FrameColours chooseFrameColours(const std::vector<std::filesystem::path>& frames, const ColourSettings& settings)
+{
+    FrameColours colours;
+    colours.mapping.dither = settings.dither;
+    colours.mapping.shadowFromAlpha = settings.shadowFromAlpha;
+
+    std::vector<std::filesystem::path> trueColour;
+    std::optional<Palette> firstIndexed;
+    for (const auto& path : frames) {
+        const BitmapInfo info = readBitmapInfo(path);
+        if (!info.indexed)
+            trueColour.push_back(path);
+        else if (!firstIndexed)
+            firstIndexed = info.palette;
+    }
+    if (trueColour.empty())
+        return colours;
+
+    if (!settings.paletteFile.empty())
+        colours.palette = readPaletteFile(settings.paletteFile);
+    else if (settings.quantize)
+        colours.palette = quantizedPalette(trueColour, firstIndexed.value_or(specialColours()), colours.mapping);
+    else if (firstIndexed)
+        colours.palette = firstIndexed;
+    else
+        throw Error(displayPath(trueColour.front())
+                    + ": is a true-colour picture and the project has no palette to map it onto: give a palette "
+                      "file, have one made from the frames, or start the list with an 8-bit frame");
+    return colours;
+}
+
+bool needsPaletteFile(const Project& project)
+{
+    if (!project.colours.paletteFile.empty() || project.colours.quantize)
+        return false;
+    bool trueColour = false;
+    try {
+        for (const auto& entry : project.frames.entries()) {
+            if (entry.isSeparator())
+                continue;
+            if (readBitmapInfo(project.resolve(entry.text)).indexed)
+                return false;
+            trueColour = true;
+        }
+    } catch (const Error&) {
+        return false;
+    }
+    return trueColour;
+}
+
+Bitmap readFrameBitmap(const std::filesystem::path& path, const FrameColours& colours, MappingSummary& summary)
+{
+    Picture picture = readPicture(path);
+    if (auto* indexed = std::get_if<Bitmap>(&picture))
+        return std::move(*indexed);
+    if (!colours.palette) // the frame changed since the colours were chosen
+        throw Error(displayPath(path) + ": is a true-colour picture, but was not when the build started");
+    MappedFrame mapped = mapOntoPalette(std::get<RgbaImage>(picture), *colours.palette, colours.mapping);
+    summary.add(mapped.stats);
+    return std::move(mapped.bitmap);
+}
+
+} // namespace spritel

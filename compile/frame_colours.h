@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/bitmap.h"
+#include "core/project.h"
+#include "palette/colour_mapping.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace spritel {
+
+// How far the mapping moved the colours of all true-colour frames of a build (see MappingStats).
+struct MappingSummary {
+    std::size_t frames = 0;       // true-colour frames mapped
+    double largestDistance = 0;
+    double meanDistance = 0;      // over every opaque pixel of those frames
+    std::size_t opaquePixels = 0;
+
+    void add(const MappingStats& stats);
+};
+
+// What turns every frame into an 8-bit picture: indexed frames are taken as they are; true-colour
+// frames are mapped onto `palette`, which exists only when some frame is true colour.
+struct FrameColours {
+    std::optional<Palette> palette;
+    ColourMapping mapping;
+};
+
+// Where the palette for true-colour frames comes from, in this order: the palette file, a palette
+// made from all true-colour frames together (quantize; entries 0-7 from the first 8-bit frame or
+// the conventional colours), the first 8-bit frame's palette. Reads only headers of indexed
+// frames. Throws Error naming the first true-colour frame when there is no palette to map it onto.
+FrameColours chooseFrameColours(const std::vector<std::filesystem::path>& frames, const ColourSettings& settings);
+
+// True when some frame of the project is true colour and nothing gives a palette to map it onto
+// (no palette file, no quantizing, no 8-bit frame): the window then asks for a palette file.
+// Frames that cannot be read are left for the build to report.
+bool needsPaletteFile(const Project& project);
+
+// Frame `path` as an 8-bit picture; true-colour frames are mapped (their statistics go into
+// `summary`). Throws Error naming the file.
+Bitmap readFrameBitmap(const std::filesystem::path& path, const FrameColours& colours, MappingSummary& summary);
+
+} // namespace spritel
