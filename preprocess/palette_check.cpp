@@ -4,6 +4,7 @@
 #include "core/file_io.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace spritel {
 
@@ -45,20 +46,27 @@ std::vector<PaletteMismatch> findPaletteMismatches(const FrameList& list, const 
     if (list[0].isSeparator())
         throw Error("palette check: the frame list starts with a separator entry, so there is no first palette to compare with");
 
-    const Palette reference = readBitmapInfo(entryBase / pathFromText(list[0].text)).palette;
+    // True-colour frames have no palette of their own: they are mapped onto the project's.
+    std::optional<Palette> reference;
     std::vector<PaletteMismatch> mismatches;
-    for (std::size_t i = 1; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].isSeparator())
             continue;
         PaletteMismatch mismatch{i + 1, list[i].text, entryBase / pathFromText(list[i].text), {}, 0};
-        const Palette palette = readBitmapInfo(mismatch.path).palette;
-        if (!farOff(palette, reference, rule))
+        const BitmapInfo info = readBitmapInfo(mismatch.path);
+        if (!info.indexed)
             continue;
-        for (std::size_t index = 0; index < palette.size(); ++index) {
-            if (sameColour(palette[index], reference[index]))
+        if (!reference) {
+            reference = info.palette;
+            continue;
+        }
+        if (!farOff(info.palette, *reference, rule))
+            continue;
+        for (std::size_t index = 0; index < info.palette.size(); ++index) {
+            if (sameColour(info.palette[index], (*reference)[index]))
                 continue;
             if (mismatch.differences.size() < kListedPaletteDifferences)
-                mismatch.differences.push_back({index, reference[index], palette[index]});
+                mismatch.differences.push_back({index, (*reference)[index], info.palette[index]});
             ++mismatch.differenceCount;
         }
         mismatches.push_back(std::move(mismatch));

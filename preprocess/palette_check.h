@@ -41,8 +41,9 @@ struct PaletteMismatch {
 // apart (the check that can stop a build), or any entry's colour differs.
 enum class PaletteRule { SumTolerance, ExactColours };
 
-// Compares the palette of every frame entry with the first entry's, in list order. Relative
-// entries are read from `entryBase`. A frame that cannot be read is an Error naming it.
+// Compares the palette of every indexed frame with the first one's, in list order (true-colour
+// frames have none to compare). Relative entries are read from `entryBase`. A frame that cannot
+// be read is an Error naming it.
 std::vector<PaletteMismatch> findPaletteMismatches(const FrameList& list, const std::filesystem::path& entryBase,
                                                    PaletteRule rule);
 

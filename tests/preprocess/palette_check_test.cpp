@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
+#include "core/png_writer.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +234,21 @@ TEST(findPaletteMismatches, ListsTheFirstDifferingEntries)
     EXPECT_EQ(exact[1].path, dir / "far.bmp");
     EXPECT_EQ(exact[1].differences.size(), kListedPaletteDifferences);
     EXPECT_EQ(exact[1].differences[0].index, 0u);
+}
+
+// True-colour frames have no palette to compare; the first indexed frame is the reference.
+TEST(findPaletteMismatches, TrueColourFramesAreLeftOut)
+{
+    TempDir dir;
+    writeFileAtomically(dir / "render.png", encodePng(RgbaImage(3, 2)));
+    dir.writeBmp("a.bmp", frameWith(greyPalette()));
+    dir.writeBmp("far.bmp", frameWith(greyPalette(40)));
+    FrameList list;
+    for (const std::string entry : {"render.png", "a.bmp", "far.bmp"})
+        list.append(entry);
+    const auto mismatches = findPaletteMismatches(list, dir.path(), PaletteRule::ExactColours);
+    ASSERT_EQ(mismatches.size(), 1u);
+    EXPECT_EQ(mismatches[0].position, 3u);
 }
 
 TEST(findPaletteMismatches, FirstEntryThatIsASeparatorIsAnError)
