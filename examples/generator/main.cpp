@@ -1,5 +1,6 @@
 // Writes the bundled example projects: a creature over five animation groups and a set of
-// 32 x 32 terrain tiles, each as BMP frames with a DefList project beside them.
+// 32 x 32 terrain tiles, each as BMP frames with a DefList project beside them, and a rendered
+// animation as true-colour PNG frames with a plain frame list.
 //
 //   spritel_example_gen OUTPUT_FOLDER
 //
@@ -7,8 +8,11 @@
 // with `spritel_example_gen examples`.
 #include "core/bitmap.h"
 #include "core/error.h"
+#include "core/output_file.h"
+#include "core/png_writer.h"
 #include "deflist/deflist.h"
 #include "examples/generator/creature_frames.h"
+#include "examples/generator/render_frames.h"
 #include "examples/generator/tile_frames.h"
 
 #include <cstdio>
@@ -88,6 +92,20 @@ void writeTiles(const std::filesystem::path& folder)
                  [](std::size_t g, int f) { return g == 0 ? grassTile(f) : waterTile(f); });
 }
 
+// A plain list, one frame path a line and the group's marker on its last line: one group of PNG
+// frames, built with the settings given on the command line.
+void writeRender(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    std::string list;
+    for (int f = 1; f <= kRenderFrames; ++f) {
+        const std::string name = "ball0" + std::to_string(f) + ".png";
+        writeFileAtomically(folder / name, encodePng(ballFrame(f - 1)));
+        list += name + (f == kRenderFrames ? "  0+\r\n" : "\r\n");
+    }
+    writeFileAtomically(folder / "render.h3l", list);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,6 +118,7 @@ int main(int argc, char** argv)
         const std::filesystem::path out = argv[1];
         writeCreature(out / "creature");
         writeTiles(out / "tiles");
+        writeRender(out / "render");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "spritel_example_gen: error: %s\n", e.what());
         return 1;

@@ -2,6 +2,7 @@
 // command builds them from any folder.
 #include "decode/def_reader.h"
 #include "core/file_io.h"
+#include "tests/cli/cli_test_project.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/test_support.h"
 
@@ -44,6 +45,49 @@ TEST(BundledExamples, CreatureBuildsFromAnotherFolder)
         numbers.push_back(group.number);
     EXPECT_EQ(numbers, (std::vector<std::uint32_t>{0, 2, 3, 5, 12}));
     EXPECT_EQ(info.typeCode, 0x42u);
+}
+
+// The rendered ball: true-colour PNG frames onto one made palette, its soft shadow as index 4,
+// and the same frames converted to 8-bit BMPs that build the same DEF.
+TEST(BundledExamples, RenderedFramesBuildWithAMadePalette)
+{
+    test::TempDir out;
+    const std::string project = (kExamples / "render" / "render.h3l").string();
+    const auto run = test::runProgram(
+        SPRITEL_BINARY, {"build", project, "--quantize", "--shadow-from-alpha", "-o", "ball.def"}, out.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("mapped 8 true-colour frames onto the palette"), std::string::npos) << run.out;
+
+    const Bytes def = readFile(out / "ball.def");
+    const auto info = parseDef(def);
+    ASSERT_EQ(info.frames.size(), 8u);
+    std::size_t shadow = 0, fixedRole = 0;
+    for (const auto& frame : info.frames)
+        for (const auto index : frame.frame.box.pixels) {
+            shadow += index == 4;
+            fixedRole += index != 0 && index != 4 && index < 8;
+        }
+    EXPECT_GT(shadow, 0u);
+    EXPECT_EQ(fixedRole, 0u);
+
+    // convert writes the frames as the build maps them; a palette file then maps them exactly.
+    std::vector<std::string> convert{"convert", "--quantize", "--shadow-from-alpha", "-o", "bmp"};
+    for (int f = 1; f <= 8; ++f)
+        convert.push_back((kExamples / "render" / ("ball0" + std::to_string(f) + ".png")).string());
+    fs::create_directories(out / "bmp");
+    const auto converted = test::runProgram(SPRITEL_BINARY, convert, out.path());
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    test::writeText(out / "bmp" / "render.h3l", test::readText(kExamples / "render" / "render.h3l"));
+    std::string list = test::readText(out / "bmp" / "render.h3l");
+    for (std::size_t at; (at = list.find(".png")) != std::string::npos;)
+        list.replace(at, 4, ".bmp");
+    test::writeText(out / "bmp" / "render.h3l", list);
+    const auto rebuilt = test::runProgram(SPRITEL_BINARY, {"build", "bmp/render.h3l", "-o", "again.def"}, out.path());
+    ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.err;
+    const auto again = parseDef(readFile(out / "again.def"));
+    EXPECT_EQ(again.palette, info.palette);
+    for (std::size_t f = 0; f < 8; ++f)
+        EXPECT_EQ(again.frames[f].frame.box.pixels, info.frames[f].frame.box.pixels) << "frame " << f + 1;
 }
 
 } // namespace
