@@ -7,6 +7,7 @@
 #include "core/png_writer.h"
 #include "decode/def_reader.h"
 #include "palette/colour_mapping.h"
+#include "tests/support/picture_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,9 @@ TEST(PictureKindsBuild, IndexedPngAndExactTrueColourBuildTheSameDefAsBmps)
     for (const int frameType : {0, 2}) {
         SCOPED_TRACE(frameType);
         const Bitmap a = frame(1), b = frame(2), c = frame(3);
+        Bitmap d = frame(8); // 4-bit pixels: 0 and 8..15
+        for (auto& pixel : d.pixels)
+            pixel = pixel == 0 ? 0 : static_cast<std::uint8_t>(8 + pixel % 8);
         Build bmps, mixed;
         for (Build* build : {&bmps, &mixed})
             build->project.settings.frameType = frameType;
@@ -79,9 +83,14 @@ TEST(PictureKindsBuild, IndexedPngAndExactTrueColourBuildTheSameDefAsBmps)
         bmps.add("frame__a.bmp", encodeBitmap(a));
         bmps.add("frame__b.bmp", encodeBitmap(b));
         bmps.add("frame__c.bmp", encodeBitmap(c));
+        bmps.add("frame__d.bmp", encodeBitmap(d));
         mixed.add("frame__a.bmp", encodeBitmap(a));
         mixed.add("frame__b.png", encodePng(b));
         mixed.add("frame__c.png", encodePng(trueColour(c)));
+        mixed.add("frame__d.bmp", test::buildBmp({.infoSize = 40, .width = d.width, .height = d.height, .bitCount = 4,
+                                                  .compression = 0, .colorsUsed = 16, .masks = {},
+                                                  .palette = test::paletteEntries(d.palette, 16),
+                                                  .pixels = test::packRows(d, 4, 4, true)}));
 
         const Bytes expected = bmps.build();
         EXPECT_EQ(mixed.build(), expected);

@@ -3,6 +3,8 @@
 // show one error box and keep the earlier DEF file.
 #include "compile/def_build.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
+#include "core/png_writer.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/check_list_box.h"
@@ -228,6 +230,37 @@ private slots:
         QVERIFY(spritel.waitForFinished(60000));
         QCOMPARE(spritel.exitCode(), 0);
         QCOMPARE(readAll(root.filePath(u"cli.def"_s)), first);
+    }
+
+    // True-colour frames without an 8-bit frame: the window asks once for a palette file.
+    void trueColourFramesAskForAPalette()
+    {
+        const CurrentDirectoryGuard guard;
+        QTemporaryDir output;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        spritel::RgbaImage render(6, 5);
+        for (std::size_t i = 0; i < render.pixels.size(); i += 4)
+            render.pixels[i] = render.pixels[i + 3] = 200;
+        const QString png = output.filePath(u"render.png"_s);
+        spritel::writeFileAtomically(spritel::pathFromText(png.toStdString()), spritel::encodePng(render));
+        form.Edit3->setText(output.filePath(u"render.def"_s));
+        fill(form, {png, u"-"_s});
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton); // cancelled: nothing built
+        QCOMPARE(dialogs.count(Kind::Message), 1);
+        QCOMPARE(dialogs.fileDialogs.last().name, u"PaletteDialog"_s);
+        QVERIFY(!QFileInfo::exists(output.filePath(u"render.def"_s)));
+
+        dialogs.confirmFiles({first_});
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+        QVERIFY(QFileInfo::exists(output.filePath(u"render.def"_s)));
+        QVERIFY(form.Gauge1->toolTip().contains(u"Klatki w pełnym kolorze: 1"_s));
+
+        const int asked = dialogs.fileDialogs.size();
+        QTest::mouseClick(form.Button1, Qt::LeftButton); // the palette is kept for the next build
+        QCOMPARE(dialogs.fileDialogs.size(), asked);
     }
 
     void emptyListAsksForFiles()
