@@ -46,16 +46,6 @@ Bitmap patterned(std::int32_t width, std::int32_t height, unsigned bits)
     return bitmap;
 }
 
-std::string errorOf(const Bytes& file, const std::string& name)
-{
-    try {
-        parsePicture(file, name);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(read without error)";
-}
-
 } // namespace
 
 TEST(BmpKinds, OneAndFourBitPixelsBecomeIndices)
@@ -244,7 +234,7 @@ TEST(BmpKinds, KindsItCannotReadAreNamed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string error = errorOf(test::buildBmp(c.fields), "frames/x.bmp");
+        const std::string error = test::pictureErrorOf(test::buildBmp(c.fields), "frames/x.bmp");
         EXPECT_EQ(error.rfind("frames/x.bmp: " + c.what, 0), 0u) << error;
     }
 }

@@ -151,16 +151,6 @@ Bitmap mixedPicture(int scale)
     return bitmap;
 }
 
-std::string errorOf(const Bytes& file, const std::string& name)
-{
-    try {
-        parsePicture(file, name);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(read without error)";
-}
-
 } // namespace
 
 TEST(BmpRle, EncodedStreamsReadAsThePlainPicture)
@@ -251,6 +241,6 @@ TEST(BmpRle, DamagedStreamsNameTheFileAndByteOffset)
         SCOPED_TRACE(c.label);
         const Bytes file = rleBmp(picture, c.rle4, c.stream);
         const std::size_t start = readU32(file, 10);
-        EXPECT_EQ(errorOf(file, "frames/x.bmp"), "frames/x.bmp: byte " + std::to_string(start + c.offset) + ": " + c.what);
+        EXPECT_EQ(test::pictureErrorOf(file, "frames/x.bmp"), "frames/x.bmp: byte " + std::to_string(start + c.offset) + ": " + c.what);
     }
 }

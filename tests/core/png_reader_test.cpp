@@ -16,16 +16,6 @@ namespace {
 
 using Rgba = std::array<std::uint8_t, 4>;
 
-std::string errorOf(const Bytes& file, const std::string& name)
-{
-    try {
-        parsePicture(file, name);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(read without error)";
-}
-
 } // namespace
 
 TEST(PngReader, IndexedPngReadsAsTheSamePictureAsAn8BitBmp)
@@ -143,13 +133,13 @@ TEST(PngReader, DamagedPngNamesTheFileAndTheReason)
     const std::string start = "frames/x.png: cannot read PNG: ";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string error = errorOf(c.file, "frames/x.png");
+        const std::string error = test::pictureErrorOf(c.file, "frames/x.png");
         EXPECT_EQ(error.rfind(start, 0), 0u) << error;
         EXPECT_GT(error.size(), start.size() + 3) << "no reason given: " << error;
     }
-    EXPECT_NE(errorOf(cutInPixels, "x.png").find("(the file is cut short)"), std::string::npos);
+    EXPECT_NE(test::pictureErrorOf(cutInPixels, "x.png").find("(the file is cut short)"), std::string::npos);
     // The declared size is checked before libspng allocates anything, with the message every
     // picture kind gives.
-    EXPECT_EQ(errorOf(oversized, "frames/x.png"),
+    EXPECT_EQ(test::pictureErrorOf(oversized, "frames/x.png"),
               "frames/x.png: picture of 33554472 x 40 pixels: a side of more than 16777216 pixels cannot be held");
 }

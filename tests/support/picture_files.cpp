@@ -1,5 +1,8 @@
 #include "tests/support/picture_files.h"
 
+#include "core/error.h"
+#include "core/picture.h"
+
 #include <spng.h>
 
 #include <cstdlib>
@@ -174,6 +177,16 @@ std::size_t pngChunkOffset(const Bytes& png, const std::string& type)
         if (std::memcmp(png.data() + at + 4, type.data(), 4) == 0)
             return at;
     throw std::runtime_error("pngChunkOffset: no " + type + " chunk");
+}
+
+std::string pictureErrorOf(const Bytes& file, const std::string& name)
+{
+    try {
+        parsePicture(file, name);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(read without error)";
 }
 
 } // namespace spritel::test

@@ -56,6 +56,9 @@ Bytes indexedPng(const Bitmap& bitmap, std::uint8_t bits, std::size_t paletteSiz
 // `png` with a chunk of `type` and `data` put before its second chunk (right after IHDR).
 Bytes withChunkAfterHeader(const Bytes& png, const std::string& type, const Bytes& data);
 
+// The message parsePicture gives for `file`, or "(read without error)".
+std::string pictureErrorOf(const Bytes& file, const std::string& name);
+
 // Byte offset of the first chunk of `type` (its length field) in a PNG file.
 std::size_t pngChunkOffset(const Bytes& png, const std::string& type);
 
