@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace spritel {
+
+enum class PictureFormat { Bmp, Png };
+
+struct ExtractionResult {
+    std::filesystem::path project;    // FOLDER/NAME.h3l, the DefList that rebuilds the DEF
+    std::size_t pictures = 0;         // frame pictures written (shared records once)
+    std::size_t entries = 0;          // frame entries listed in the project
+    bool sharesRecords = false;       // some entries point at one record
+    std::string rebuildCommand;       // the `spritel build` command that rebuilds the DEF
+};
+
+// Takes the DEF file `def` apart into `folder`: every distinct frame record as an 8-bit picture on
+// its full canvas (the DEF's palette, index 0 where nothing is stored, the record's margins
+// restored), named after its frame name (made safe for file systems, clashes get a suffix), and
+// FOLDER/NAME.h3l, a DefList with a settings block whose settings rebuild the DEF. All files
+// appear together or none does. A damaged DEF throws DecodeError with the byte offset of its
+// first fault; other failures throw Error naming the file.
+ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder,
+                            PictureFormat format = PictureFormat::Bmp);
+
+} // namespace spritel
