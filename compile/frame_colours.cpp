@@ -32,8 +32,13 @@ Palette quantizedPalette(const std::vector<std::filesystem::path>& trueColour, c
 {
     std::vector<RgbaImage> images;
     images.reserve(trueColour.size());
-    for (const auto& path : trueColour)
-        images.push_back(std::get<RgbaImage>(readPicture(path)));
+    for (const auto& path : trueColour) {
+        Picture picture = readPicture(path);
+        auto* image = std::get_if<RgbaImage>(&picture);
+        if (!image) // the file changed since its header was read
+            throw Error(displayPath(path) + ": is no longer a true-colour picture");
+        images.push_back(std::move(*image));
+    }
     std::vector<const RgbaImage*> pointers;
     for (const auto& image : images)
         pointers.push_back(&image);
