@@ -4,6 +4,7 @@
 #include "cli/convert_command.h"
 #include "cli/exit_codes.h"
 #include "cli/inspect_command.h"
+#include "cli/preview_command.h"
 #include "core/settings.h"
 
 #include <CLI/CLI.hpp>
@@ -228,6 +229,18 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     convert->add_flag("-q,--quiet", convertQuiet, "No summary");
     addColourOptions(*convert, convertColours);
 
+    auto* preview = app.add_subcommand("preview", "Write one group of a DEF file as an animated GIF");
+    PreviewCommandOptions previewOptions;
+    std::string previewDef, previewOutput;
+    preview->add_option("file", previewDef, "The DEF file")->required()->type_name("FILE");
+    preview->add_option("--group", previewOptions.group, "The group's number, as 'spritel inspect' shows it")
+        ->required()
+        ->type_name("N");
+    preview->add_option("-o,--output", previewOutput, "The GIF file to write")->required()->type_name("FILE");
+    preview->add_option("--fps", previewOptions.fps, "Frames a second (default 10)")
+        ->check(CLI::Range(1.0, 100.0))
+        ->type_name("N");
+
     auto* inspect = app.add_subcommand("inspect", "Check a DEF file and show its groups and frames");
     std::string inspectFile;
     bool json = false;
@@ -236,8 +249,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
 
     const std::string first = argc > 1 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != build->get_name() && first != convert->get_name()
-        && first != inspect->get_name()) {
-        console.err << "spritel: error: unknown command '" << argv[1] << "' (commands: build, convert, inspect)\n"
+        && first != inspect->get_name() && first != preview->get_name()) {
+        console.err << "spritel: error: unknown command '" << argv[1] << "' (commands: build, convert, inspect, preview)\n"
                     << "Run 'spritel --help' for usage.\n";
         return kExitUsage;
     }
@@ -255,6 +268,11 @@ int runSpritel(int argc, const char* const* argv, Console& console)
 
     if (app.got_subcommand(inspect))
         return runInspectCommand(inspectFile, json, console);
+    if (app.got_subcommand(preview)) {
+        previewOptions.def = previewDef;
+        previewOptions.output = previewOutput;
+        return runPreviewCommand(previewOptions, console);
+    }
     if (app.got_subcommand(convert))
         return runConvertCommand({{convertInputs.begin(), convertInputs.end()}, convertFolder,
                                   colourSettings(convertColours), convertQuiet},

@@ -45,6 +45,16 @@ TEST(BundledExamples, CreatureBuildsFromAnotherFolder)
         numbers.push_back(group.number);
     EXPECT_EQ(numbers, (std::vector<std::uint32_t>{0, 2, 3, 5, 12}));
     EXPECT_EQ(info.typeCode, 0x42u);
+
+    const auto preview = test::runProgram(SPRITEL_BINARY, {"preview", "creature.def", "--group", "5", "-o", "death.gif"},
+                                          out.path());
+    ASSERT_EQ(preview.exitCode, 0) << preview.err;
+    EXPECT_EQ(preview.out, "wrote death.gif: group 5, 3 frames at 10 frames a second\n");
+    EXPECT_EQ(test::readText(out / "death.gif").substr(0, 6), "GIF89a");
+    const auto missing = test::runProgram(SPRITEL_BINARY, {"preview", "creature.def", "--group", "7", "-o", "x.gif"},
+                                          out.path());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("has no group 7 (its groups: 0, 2, 3, 5, 12)"), std::string::npos) << missing.err;
 }
 
 // The rendered ball: true-colour PNG frames onto one made palette, its soft shadow as index 4,

@@ -1,0 +1,65 @@
+#include "cli/preview_command.h"
+
+#include "cli/exit_codes.h"
+#include "core/error.h"
+#include "core/file_io.h"
+#include "core/output_file.h"
+#include "decode/def_reader.h"
+#include "decode/frame_canvas.h"
+#include "preview/gif_animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace spritel::cli {
+
+namespace {
+
+Palette paletteOf(const DefFileInfo& def)
+{
+    Palette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = {def.palette[i][2], def.palette[i][1], def.palette[i][0], 0};
+    return palette;
+}
+
+const DefGroupInfo& groupNumbered(const DefFileInfo& def, std::uint32_t number, const std::string& name)
+{
+    for (const auto& group : def.groups)
+        if (group.number == number)
+            return group;
+    std::string numbers;
+    for (const auto& group : def.groups)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(group.number);
+    throw Error(name + ": has no group " + std::to_string(number) + " (its groups: " + numbers + ")");
+}
+
+} // namespace
+
+int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
+{
+    const std::string name = displayPath(options.def);
+    try {
+        const DefFileInfo def = parseDef(readFile(options.def));
+        const Palette palette = paletteOf(def);
+        std::vector<Bitmap> frames;
+        for (const auto offset : groupNumbered(def, options.group, name).offsets) {
+            const auto record = std::find_if(def.frames.begin(), def.frames.end(),
+                                             [&](const DefFrameInfo& f) { return f.offset == offset; });
+            frames.push_back(frameOnCanvas(record->frame, def.width, def.height, palette));
+        }
+        const int delay = std::max(1, static_cast<int>(std::lround(100.0 / options.fps)));
+        writeFileAtomically(options.output, encodeGifAnimation(frames, palette, delay));
+        console.out << "wrote " << displayPath(options.output) << ": group " << options.group << ", "
+                    << frames.size() << (frames.size() == 1 ? " frame" : " frames") << " at " << options.fps
+                    << " frames a second\n";
+        return kExitSuccess;
+    } catch (const DecodeError& e) {
+        console.err << "spritel: error: " << name << ": byte offset " << e.offset() << ": " << e.what() << '\n';
+    } catch (const std::exception& e) { // names the file already
+        console.err << "spritel: error: " << e.what() << '\n';
+    }
+    return kExitError;
+}
+
+} // namespace spritel::cli

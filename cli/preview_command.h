@@ -1,0 +1,21 @@
+#pragma once
+
+#include "cli/console.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace spritel::cli {
+
+struct PreviewCommandOptions {
+    std::filesystem::path def;
+    std::uint32_t group = 0;       // the group's number, as `spritel inspect` shows it
+    std::filesystem::path output;  // the animated GIF
+    double fps = 10;
+};
+
+// `spritel preview`: writes one group of a DEF file as an animated GIF on the DEF's canvas, so
+// that an animation can be watched before it goes into the game.
+int runPreviewCommand(const PreviewCommandOptions& options, Console& console);
+
+} // namespace spritel::cli
