@@ -229,14 +229,19 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     convert->add_flag("-q,--quiet", convertQuiet, "No summary");
     addColourOptions(*convert, convertColours);
 
-    auto* preview = app.add_subcommand("preview", "Write one group of a DEF file as an animated GIF");
+    auto* preview = app.add_subcommand(
+        "preview", "Write one group of a DEF file as an animated GIF, or every group on a contact sheet");
     PreviewCommandOptions previewOptions;
     std::string previewDef, previewOutput;
     preview->add_option("file", previewDef, "The DEF file")->required()->type_name("FILE");
-    preview->add_option("--group", previewOptions.group, "The group's number, as 'spritel inspect' shows it")
+    auto* previewGroup =
+        preview->add_option("--group", previewOptions.group, "The group's number, as 'spritel inspect' shows it")
+            ->type_name("N");
+    preview->add_flag("--sheet", previewOptions.sheet, "Every group on one PNG picture, with frame names and numbers")
+        ->excludes(previewGroup);
+    preview->add_option("-o,--output", previewOutput, "The GIF (or with --sheet, PNG) file to write")
         ->required()
-        ->type_name("N");
-    preview->add_option("-o,--output", previewOutput, "The GIF file to write")->required()->type_name("FILE");
+        ->type_name("FILE");
     preview->add_option("--fps", previewOptions.fps, "Frames a second (default 10)")
         ->check(CLI::Range(1.0, 100.0))
         ->type_name("N");
@@ -256,6 +261,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     }
     try {
         app.parse(argc, argv);
+        if (app.got_subcommand(preview) && !previewOptions.sheet && !previewGroup->count())
+            throw CLI::RequiredError("--group or --sheet");
         if (app.got_subcommand(build) && buildLine.output == "-" && build->count("--depfile"))
             throw CLI::ValidationError("--depfile", "a dependency file needs a DEF file, not standard output (-o -)");
     } catch (const CLI::ParseError& e) {

@@ -6,6 +6,8 @@
 #include "core/output_file.h"
 #include "decode/def_reader.h"
 #include "decode/frame_canvas.h"
+#include "core/png_writer.h"
+#include "preview/contact_sheet.h"
 #include "preview/gif_animation.h"
 
 #include <algorithm>
@@ -41,6 +43,12 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
     const std::string name = displayPath(options.def);
     try {
         const DefFileInfo def = parseDef(readFile(options.def));
+        if (options.sheet) {
+            writeFileAtomically(options.output, encodePng(contactSheet(def)));
+            console.out << "wrote " << displayPath(options.output) << ": " << def.groups.size()
+                        << (def.groups.size() == 1 ? " group\n" : " groups\n");
+            return kExitSuccess;
+        }
         const Palette palette = paletteOf(def);
         std::vector<Bitmap> frames;
         for (const auto offset : groupNumbered(def, options.group, name).offsets) {

@@ -10,12 +10,14 @@ namespace spritel::cli {
 struct PreviewCommandOptions {
     std::filesystem::path def;
     std::uint32_t group = 0;       // the group's number, as `spritel inspect` shows it
-    std::filesystem::path output;  // the animated GIF
+    bool sheet = false;            // every group on one PNG instead of one group as a GIF
+    std::filesystem::path output;
     double fps = 10;
 };
 
 // `spritel preview`: writes one group of a DEF file as an animated GIF on the DEF's canvas, so
-// that an animation can be watched before it goes into the game.
+// that an animation can be watched before it goes into the game, or a contact sheet of every
+// group as a PNG.
 int runPreviewCommand(const PreviewCommandOptions& options, Console& console);
 
 } // namespace spritel::cli
