@@ -78,6 +78,7 @@ struct BuildCommandLine {
     std::vector<std::string> checked;
     bool yes = false;
     bool quiet = false;
+    bool shareFrames = false;
     int frameType = 0;
     int defType = 0;
     int creatureType = 0;
@@ -122,6 +123,8 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
         ->type_name("FILE");
     build->add_flag("-y,--yes", c.yes, "Build even after palette warnings (without it they stop the build)");
     build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
+    build->add_flag("--share-frames", c.shareFrames,
+                    "Frames whose encoded records are the same share one record in the DEF file");
 
     build->add_option("--frame-type", c.frameType,
                       "0 row-segment frames (buttons, backgrounds, creatures), 1 raw (roads, shadows), "
@@ -181,6 +184,7 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
         o.checked.push_back(parsePositionRange(item));
     o.yes = c.yes;
     o.quiet = c.quiet;
+    o.shareFrames = c.shareFrames;
     o.colours = colourSettings(c.colours);
 
     SettingOverrides& s = o.overrides;
