@@ -11,9 +11,10 @@ declare -A allowed=(
   [palette]="core"
   [deflist]="core"
   [decode]="core encode"
+  [extract]="core encode decode deflist"
   [compile]="core encode preprocess palette"
-  [cli]="core encode preprocess palette deflist decode compile"
-  [ui]="core encode preprocess palette deflist decode compile"
+  [cli]="core encode preprocess palette deflist decode compile extract"
+  [ui]="core encode preprocess palette deflist decode compile extract"
 )
 
 faults=0
