@@ -2,6 +2,7 @@
 
 #include "cli/build_command.h"
 #include "cli/convert_command.h"
+#include "cli/extract_command.h"
 #include "cli/exit_codes.h"
 #include "cli/inspect_command.h"
 #include "core/settings.h"
@@ -238,10 +239,25 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     inspect->add_option("file", inspectFile, "The DEF file")->required()->type_name("FILE");
     inspect->add_flag("--json", json, "Print JSON instead of text");
 
+    auto* extract = app.add_subcommand(
+        "extract", "Take a DEF file apart into pictures and a DefList project that builds it again");
+    ExtractCommandOptions extractOptions;
+    std::string extractFormat = "bmp";
+    extract->add_option("file", extractOptions.def, "The DEF file")->required()->type_name("FILE");
+    extract->add_option("-o,--output", extractOptions.outputFolder,
+                        "The folder to write into (created when missing): a picture per frame and NAME.h3l")
+        ->required()
+        ->type_name("DIR");
+    extract->add_option("--format", extractFormat, "The pictures' file format (default: bmp)")
+        ->check(CLI::IsMember({"bmp", "png"}))
+        ->type_name("bmp|png");
+    extract->add_flag("-q,--quiet", extractOptions.quiet, "No summary");
+
     const std::string first = argc > 1 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != build->get_name() && first != convert->get_name()
-        && first != inspect->get_name()) {
-        console.err << "spritel: error: unknown command '" << argv[1] << "' (commands: build, convert, inspect)\n"
+        && first != inspect->get_name() && first != extract->get_name()) {
+        console.err << "spritel: error: unknown command '" << argv[1]
+                    << "' (commands: build, convert, extract, inspect)\n"
                     << "Run 'spritel --help' for usage.\n";
         return kExitUsage;
     }
@@ -259,6 +275,10 @@ int runSpritel(int argc, const char* const* argv, Console& console)
 
     if (app.got_subcommand(inspect))
         return runInspectCommand(inspectFile, json, console);
+    if (app.got_subcommand(extract)) {
+        extractOptions.format = extractFormat == "png" ? PictureFormat::Png : PictureFormat::Bmp;
+        return runExtractCommand(extractOptions, console);
+    }
     if (app.got_subcommand(convert))
         return runConvertCommand({{convertInputs.begin(), convertInputs.end()}, convertFolder,
                                   colourSettings(convertColours), convertQuiet},
