@@ -108,20 +108,52 @@ std::int32_t sideOf(std::uint32_t side, const char* what, std::size_t offset)
     return static_cast<std::int32_t>(side);
 }
 
+// The canvas a row-segment record was measured on, where its header does not say it: without a
+// fixed canvas each frame is measured on a canvas of its own size while the header holds the
+// first frame's. The box ends one row below its last opaque row unless the canvas ends first, and
+// a box with no opaque pixel right of column 0 reaches one column past the canvas (cut at the
+// stored row's end); the canvas is chosen so that measuring the picture again gives this box.
+// `width` and `height` come in as the header's full size.
+void rowSegmentCanvas(const DefFrameInfo& record, std::int32_t& width, std::int32_t& height)
+{
+    const FrameHeader& h = record.frame.header;
+    const Bitmap& box = record.frame.box;
+    const std::int64_t boxBottom = std::int64_t{h.topMargin} + box.height;
+    const std::int64_t boxRight = std::int64_t{h.leftMargin} + box.width;
+    bool lastRowOpaque = false;
+    std::int64_t lastColumn = -1; // the last opaque canvas column right of column 0
+    for (std::int32_t y = 0; y < box.height; ++y)
+        for (std::int32_t x = 0; x < box.width; ++x)
+            if (box.at(x, y) != 0) {
+                lastRowOpaque = lastRowOpaque || y == box.height - 1;
+                if (std::int64_t{h.leftMargin} + x > 0)
+                    lastColumn = std::max(lastColumn, std::int64_t{h.leftMargin} + x);
+            }
+    const auto side = [](std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 1, kMaxPictureSide)); };
+    if (box.height == 0)
+        height = side(h.topMargin);
+    else if (boxBottom > height || (boxBottom < height && lastRowOpaque))
+        height = side(boxBottom);
+    if (lastColumn < 0 && boxRight >= 1) // the box's right end came from the canvas's width
+        width = side(boxRight % 4 == 1 ? boxRight : (boxRight - 1) % 4 != 0 ? boxRight - 1 : boxRight);
+}
+
 // The record on its full canvas: the box at its margins, index 0 elsewhere. Box pixels left of or
 // above the canvas are cut off; the canvas grows right and down to hold box pixels past it that
 // are not index 0.
-Bitmap fullPicture(const DefFrameInfo& record, const Palette& palette)
+Bitmap fullPicture(const DefFrameInfo& record, const Palette& palette, bool measuredOnOwnCanvas)
 {
     const FrameHeader& h = record.frame.header;
     const Bitmap& box = record.frame.box;
     std::int32_t width = sideOf(h.fullWidth, "width", record.offset);
     std::int32_t height = sideOf(h.fullHeight, "height", record.offset);
+    if (measuredOnOwnCanvas)
+        rowSegmentCanvas(record, width, height);
     for (std::int32_t y = 0; y < box.height; ++y)
         for (std::int32_t x = 0; x < box.width; ++x)
             if (box.at(x, y) != 0) {
-                width = std::max<std::int64_t>(width, std::int64_t{h.leftMargin} + x + 1);
-                height = std::max<std::int64_t>(height, std::int64_t{h.topMargin} + y + 1);
+                width = static_cast<std::int32_t>(std::max<std::int64_t>(width, std::int64_t{h.leftMargin} + x + 1));
+                height = static_cast<std::int32_t>(std::max<std::int64_t>(height, std::int64_t{h.topMargin} + y + 1));
             }
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -194,12 +226,34 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
             throw Error(defName + ": its frames are stored in more than one format; a project builds one");
     settings.frameType = frameTypeFor(recordFormat, info, defName);
     if (info.typeCode > kHighestTypeCode || kHighestTypeCode - info.typeCode >= static_cast<std::uint32_t>(kDefTypeCount))
-        throw Error(defName + ": type code " + std::to_string(info.typeCode) + " cannot be expressed as a DEF type (0x"
-                    + "40 to 0x49 can)");
+        throw Error(defName + ": type code " + std::to_string(info.typeCode)
+                    + " cannot be expressed as a DEF type (they give type codes 64 to 73)");
     settings.defType = static_cast<int>(kHighestTypeCode - info.typeCode);
     settings.creatureType = kOwnNumbersCreatureType;
     const std::string stem = def.stem().string();
     settings.defPath = stem + ".def";
+
+    // Row-segment frames of a DEF whose size is its first frame's were measured each on a canvas
+    // of its own size, which their headers do not hold.
+    const auto firstGroup = std::find_if(info.groups.begin(), info.groups.end(),
+                                         [](const DefGroupInfo& group) { return !group.offsets.empty(); });
+    const std::uint32_t firstOffset
+        = firstGroup == info.groups.end() ? info.frames.front().offset : firstGroup->offsets.front();
+    const FrameHeader& firstHeader = info.frames.at(recordAt.at(firstOffset)).frame.header;
+    const bool ownCanvases = recordFormat == static_cast<std::uint32_t>(FrameFormat::RowSegment)
+                             && firstHeader.fullWidth == static_cast<std::uint32_t>(info.width)
+                             && firstHeader.fullHeight == static_cast<std::uint32_t>(info.height);
+
+    if (firstHeader.fullWidth != static_cast<std::uint32_t>(info.width)
+        || firstHeader.fullHeight != static_cast<std::uint32_t>(info.height)) {
+        // The DEF's size is not its first frame's: a fixed canvas of that size gives it back.
+        if (info.width < 1 || info.height < 1)
+            throw Error(defName + ": its size " + std::to_string(info.width) + " x " + std::to_string(info.height)
+                        + " cannot be expressed as a canvas size");
+        settings.fixedSize = true;
+        settings.width = std::to_string(info.width);
+        settings.height = std::to_string(info.height);
+    }
 
     Palette palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
@@ -213,7 +267,6 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     std::map<std::uint32_t, std::size_t> uses;
     ExtractionResult result;
     FrameList list;
-    bool firstPicture = true;
     for (std::size_t g = 0; g < info.groups.size(); ++g) {
         const DefGroupInfo& group = info.groups[g];
         if (group.number > 255)
@@ -226,17 +279,7 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
             const PictureKey key{offset, group.names[e]};
             auto found = pictureFor.find(key);
             if (found == pictureFor.end()) {
-                const Bitmap picture = fullPicture(info.frames.at(recordAt.at(offset)), palette);
-                if (firstPicture && (picture.width != info.width || picture.height != info.height)) {
-                    // The DEF's size is not the first frame's: a fixed canvas of that size gives it back.
-                    if (info.width < 1 || info.height < 1)
-                        throw Error(defName + ": its size " + std::to_string(info.width) + " x "
-                                    + std::to_string(info.height) + " cannot be expressed as a canvas size");
-                    settings.fixedSize = true;
-                    settings.width = std::to_string(info.width);
-                    settings.height = std::to_string(info.height);
-                }
-                firstPicture = false;
+                const Bitmap picture = fullPicture(info.frames.at(recordAt.at(offset)), palette, ownCanvases);
                 std::string file = names.choose(key.name, pictures.size() + 1);
                 if (frameName(file, "") != key.name)
                     result.changedNames.push_back(storedName(key.name));
