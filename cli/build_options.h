@@ -48,6 +48,7 @@ struct BuildCommandOptions {
     ColourSettings colours;                   // --palette, --quantize, --dither, --shadow-from-alpha
     bool yes = false;
     bool quiet = false;
+    bool shareFrames = false;                 // --share-frames: identical records written once
 
     // "-o -": the DEF goes to standard output.
     bool writesToStandardOutput() const { return output && *output == "-"; }

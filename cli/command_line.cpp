@@ -2,6 +2,7 @@
 
 #include "cli/build_command.h"
 #include "cli/convert_command.h"
+#include "cli/extract_command.h"
 #include "cli/exit_codes.h"
 #include "cli/inspect_command.h"
 #include "cli/preview_command.h"
@@ -79,6 +80,7 @@ struct BuildCommandLine {
     std::vector<std::string> checked;
     bool yes = false;
     bool quiet = false;
+    bool shareFrames = false;
     int frameType = 0;
     int defType = 0;
     int creatureType = 0;
@@ -123,6 +125,8 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
         ->type_name("FILE");
     build->add_flag("-y,--yes", c.yes, "Build even after palette warnings (without it they stop the build)");
     build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
+    build->add_flag("--share-frames", c.shareFrames,
+                    "Frames whose encoded records are the same share one record in the DEF file");
 
     build->add_option("--frame-type", c.frameType,
                       "0 row-segment frames (buttons, backgrounds, creatures), 1 raw (roads, shadows), "
@@ -182,6 +186,7 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
         o.checked.push_back(parsePositionRange(item));
     o.yes = c.yes;
     o.quiet = c.quiet;
+    o.shareFrames = c.shareFrames;
     o.colours = colourSettings(c.colours);
 
     SettingOverrides& s = o.overrides;
@@ -252,10 +257,25 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     inspect->add_option("file", inspectFile, "The DEF file")->required()->type_name("FILE");
     inspect->add_flag("--json", json, "Print JSON instead of text");
 
+    auto* extract = app.add_subcommand(
+        "extract", "Take a DEF file apart into pictures and a DefList project that builds it again");
+    ExtractCommandOptions extractOptions;
+    std::string extractFormat = "bmp";
+    extract->add_option("file", extractOptions.def, "The DEF file")->required()->type_name("FILE");
+    extract->add_option("-o,--output", extractOptions.outputFolder,
+                        "The folder to write into (created when missing): a picture per frame and NAME.h3l")
+        ->required()
+        ->type_name("DIR");
+    extract->add_option("--format", extractFormat, "The pictures' file format (default: bmp)")
+        ->check(CLI::IsMember({"bmp", "png"}))
+        ->type_name("bmp|png");
+    extract->add_flag("-q,--quiet", extractOptions.quiet, "No summary");
+
     const std::string first = argc > 1 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != build->get_name() && first != convert->get_name()
-        && first != inspect->get_name() && first != preview->get_name()) {
-        console.err << "spritel: error: unknown command '" << argv[1] << "' (commands: build, convert, inspect, preview)\n"
+        && first != inspect->get_name() && first != extract->get_name() && first != preview->get_name()) {
+        console.err << "spritel: error: unknown command '" << argv[1]
+                    << "' (commands: build, convert, extract, inspect, preview)\n"
                     << "Run 'spritel --help' for usage.\n";
         return kExitUsage;
     }
@@ -275,6 +295,10 @@ int runSpritel(int argc, const char* const* argv, Console& console)
 
     if (app.got_subcommand(inspect))
         return runInspectCommand(inspectFile, json, console);
+    if (app.got_subcommand(extract)) {
+        extractOptions.format = extractFormat == "png" ? PictureFormat::Png : PictureFormat::Bmp;
+        return runExtractCommand(extractOptions, console);
+    }
     if (app.got_subcommand(preview)) {
         previewOptions.def = previewDef;
         previewOptions.output = previewOutput;

@@ -20,7 +20,7 @@ std::string frameLabel(const PlannedFrame& frame)
 
 // The DEF bytes of a checked plan; `entryCount` is the list's length with its final separator.
 // Moves the gauge from 5 to the end of the block pass.
-Bytes compilePlan(const BuildPlan& plan, const ColourSettings& colourSettings, std::size_t entryCount,
+Bytes compilePlan(const BuildPlan& plan, const Project& project, std::size_t entryCount,
                   BuildReporter& reporter, MappingSummary& mapping, int& gauge)
 {
     reporter.gauge(gauge = 5);
@@ -28,7 +28,7 @@ Bytes compilePlan(const BuildPlan& plan, const ColourSettings& colourSettings, s
     std::vector<std::filesystem::path> paths;
     for (const auto& frame : plan.frames)
         paths.push_back(frame.path);
-    const FrameColours colours = chooseFrameColours(paths, colourSettings);
+    const FrameColours colours = chooseFrameColours(paths, project.colours);
 
     // The first frame gives the palette, the DEF header's size and format 1's full size.
     Bitmap first = readFrameBitmap(plan.frames.front().path, colours, mapping);
@@ -71,7 +71,8 @@ Bytes compilePlan(const BuildPlan& plan, const ColourSettings& colourSettings, s
             block.names.push_back(plan.frames[f].name);
         blocks.push_back(std::move(block));
     }
-    Bytes def = assembleDef(plan.typeCode, defWidth, defHeight, palette, blocks, records);
+    Bytes def = assembleDef(plan.typeCode, defWidth, defHeight, palette, blocks, records,
+                            project.options.shareIdenticalRecords);
     reporter.gauge(gauge += 10);
     return def;
 }
@@ -109,7 +110,7 @@ Bytes compileDef(const Project& project, BuildReporter& reporter)
     const BuildPlan plan = planBuild(project, PlannedOutput::Stream);
     int gauge = 0;
     MappingSummary mapping;
-    return compilePlan(plan, project.colours, entryCountWithFinalSeparator(project.frames), reporter, mapping, gauge);
+    return compilePlan(plan, project, entryCountWithFinalSeparator(project.frames), reporter, mapping, gauge);
 }
 
 BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
@@ -148,7 +149,7 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     reporter.groupCount(plan.groups.size());
 
     int gauge = 1;
-    const Bytes def = compilePlan(plan, project.colours, list.size(), reporter, result.mapping, gauge);
+    const Bytes def = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge);
     result.groupCount = plan.groups.size();
     result.frameCount = plan.frames.size();
     result.fileSize = def.size();

@@ -19,12 +19,20 @@ struct ColourSettings {
     bool warnAboutPalettes = false;    // report frames whose palette differs, without stopping
 };
 
+// How the DEF file is laid out, beyond what the settings say. Not saved in a DefList.
+struct BuildOptions {
+    // Frames whose encoded records are byte for byte the same share one record: the group
+    // blocks point at its first copy. Off, every frame entry gets a record of its own.
+    bool shareIdenticalRecords = false;
+};
+
 // What a build compiles and what a DefList file saves: the frame list (with its check marks and
 // group-number table), the settings, and the folder that relative paths are taken from.
 struct Project {
     FrameList frames;
     BuildSettings settings;
     ColourSettings colours;
+    BuildOptions options;
     // Relative frame entries and a relative DEF path resolve against this folder: the DefList's
     // folder once the project has one, else empty (the current directory).
     std::filesystem::path folder;

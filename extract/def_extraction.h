@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace spritel {
 
@@ -14,6 +15,10 @@ struct ExtractionResult {
     std::size_t entries = 0;          // frame entries listed in the project
     bool sharesRecords = false;       // some entries point at one record
     std::string rebuildCommand;       // the `spritel build` command that rebuilds the DEF
+    // Frame names (as stored, up to their first zero byte) that a rebuild cannot give back: the
+    // picture's file name does not lead to them (unsafe characters, a clash, a name that is not
+    // "<file name stem>.pcx").
+    std::vector<std::string> changedNames;
 };
 
 // Takes the DEF file `def` apart into `folder`: every distinct frame record as an 8-bit picture on
@@ -22,6 +27,12 @@ struct ExtractionResult {
 // FOLDER/NAME.h3l, a DefList with a settings block whose settings rebuild the DEF. All files
 // appear together or none does. A damaged DEF throws DecodeError with the byte offset of its
 // first fault; other failures throw Error naming the file.
+//
+// Each picture is the record's full canvas (fullWidth x fullHeight) with the stored box at its
+// margins. Box pixels left of or above the canvas (negative margins) are cut off; when box pixels
+// other than index 0 lie right of or below the canvas, the picture grows to hold them. Entries
+// that point at one record under one name share one picture; one record listed under several
+// names gets a picture per name, so that the names come back.
 ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder,
                             PictureFormat format = PictureFormat::Bmp);
 

@@ -12,9 +12,10 @@ declare -A allowed=(
   [deflist]="core"
   [decode]="core encode"
   [preview]="core encode decode"
+  [extract]="core encode decode deflist"
   [compile]="core encode preprocess palette"
-  [cli]="core encode preprocess palette deflist decode compile preview"
-  [ui]="core encode preprocess palette deflist decode compile preview"
+  [cli]="core encode preprocess palette deflist decode compile extract preview"
+  [ui]="core encode preprocess palette deflist decode compile extract preview"
 )
 
 faults=0

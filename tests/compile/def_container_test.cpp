@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/limits.h"
 #include "decode/def_reader.h"
+#include "encode/raw_format.h"
 
 #include <gtest/gtest.h>
 
@@ -37,4 +38,29 @@ TEST(DefContainer, MoreFramesInAGroupThanTheReaderTakesAreNotWritten)
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "group 2 would hold 1048577 frames; a group may hold at most 1048576");
     }
+}
+
+// Sharing writes each distinct record once, at the place of its first use; without it every
+// frame keeps a record of its own.
+TEST(DefContainer, IdenticalRecordsAreSharedOnlyWhenAsked)
+{
+    Bitmap a(32, 32, 7);
+    Bitmap b(32, 32, 9);
+    const std::vector<Bytes> records{encodeRawFrame(a, "a"), encodeRawFrame(b, "b"), encodeRawFrame(a, "a")};
+    std::vector<DefGroupBlock> groups{{0, {frameName("a.bmp", ""), frameName("b.bmp", "")}},
+                                      {1, {frameName("c.bmp", "")}}};
+
+    const Bytes plain = assembleDef(0x42, 32, 32, Palette{}, groups, records);
+    const Bytes shared = assembleDef(0x42, 32, 32, Palette{}, groups, records, true);
+    EXPECT_EQ(plain.size(), shared.size() + records[2].size());
+
+    const auto plainInfo = parseDef(plain);
+    EXPECT_EQ(plainInfo.frames.size(), 3u);
+    const auto info = parseDef(shared);
+    ASSERT_EQ(info.frames.size(), 2u);
+    EXPECT_EQ(info.groups[0].offsets[0], info.frames[0].offset);
+    EXPECT_EQ(info.groups[0].offsets[1], info.frames[1].offset);
+    EXPECT_EQ(info.groups[1].offsets[0], info.frames[0].offset);
+    EXPECT_EQ(info.frames[1].frame.box.pixels, b.pixels);
+    EXPECT_EQ(info.groups[1].names[0], frameName("c.bmp", ""));
 }

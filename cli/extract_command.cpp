@@ -1,0 +1,33 @@
+#include "cli/extract_command.h"
+
+#include "cli/exit_codes.h"
+#include "core/error.h"
+#include "core/file_io.h"
+
+namespace spritel::cli {
+
+int runExtractCommand(const ExtractCommandOptions& options, Console& console)
+{
+    const std::string name = displayPath(options.def);
+    try {
+        const ExtractionResult result = extractDef(options.def, options.outputFolder, options.format);
+        if (!options.quiet) {
+            console.out << "Wrote " << result.pictures << (result.pictures == 1 ? " picture" : " pictures") << " for "
+                        << result.entries << (result.entries == 1 ? " frame" : " frames") << " and "
+                        << displayPath(result.project) << '\n';
+            for (const auto& changed : result.changedNames)
+                console.out << "note: frame name '" << changed << "' does not come back from its picture's name\n";
+            console.out << "Rebuild with: " << result.rebuildCommand << '\n';
+        }
+        return kExitSuccess;
+    } catch (const DecodeError& e) {
+        console.err << "spritel: error: " << name << ": byte " << e.offset() << ": " << e.what() << '\n';
+    } catch (const Error& e) { // names the file already
+        console.err << "spritel: error: " << e.what() << '\n';
+    } catch (const std::exception& e) {
+        console.err << "spritel: error: " << name << ": " << e.what() << '\n';
+    }
+    return kExitError;
+}
+
+} // namespace spritel::cli

@@ -1,0 +1,111 @@
+// Runs the built `spritel extract` and builds its output again.
+#include "core/bitmap.h"
+#include "core/file_io.h"
+#include "core/frame_list.h"
+#include "core/output_file.h"
+#include "decode/def_reader.h"
+#include "tests/cli/cli_test_project.h"
+#include "tests/cli/run_program.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace spritel {
+namespace {
+
+const fs::path kExamples = fs::path(SPRITEL_SOURCE_DIR) / "examples";
+const std::string S = kSeparatorText;
+
+test::ProgramRun spritel(const std::vector<std::string>& args, const fs::path& cwd)
+{
+    return test::runProgram(SPRITEL_BINARY, args, cwd);
+}
+
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folder is made, the summary names the project, and the printed command rebuilds the DEF.
+TEST(SpritelExtract, PrintedCommandRebuildsTheDef)
+{
+    test::TempDir dir;
+    fs::create_directory(dir / "orig");
+    ASSERT_EQ(spritel({"build", (kExamples / "creature" / "creature.h3l").string(), "-o", "orig/creature.def", "-q", "-y"},
+                      dir.path())
+                  .exitCode,
+              0);
+
+    const auto run = spritel({"extract", "orig/creature.def", "-o", "parts/new"}, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote 14 pictures for 14 frames and parts/new/creature.h3l\n"
+                       "Rebuild with: spritel build parts/new/creature.h3l -o creature.def\n");
+    EXPECT_EQ(filesIn(dir / "parts" / "new").size(), 15u);
+
+    const auto rebuild = spritel({"build", "parts/new/creature.h3l", "-o", "creature.def", "-q"}, dir.path());
+    ASSERT_EQ(rebuild.exitCode, 0) << rebuild.err;
+    EXPECT_EQ(readFile(dir / "creature.def"), readFile(dir / "orig" / "creature.def"));
+
+    const auto png = spritel({"extract", "orig/creature.def", "-o", "png", "--format", "png", "-q"}, dir.path());
+    ASSERT_EQ(png.exitCode, 0) << png.err;
+    EXPECT_EQ(png.out, "");
+    for (const auto& name : filesIn(dir / "png"))
+        EXPECT_TRUE(name == "creature.h3l" || fs::path(name).extension() == ".png") << name;
+    EXPECT_EQ(spritel({"extract", "orig/creature.def", "-o", "gif", "--format", "gif"}, dir.path()).exitCode, 2);
+}
+
+// A record shared by two entries is one picture, and --share-frames shares it again.
+TEST(SpritelExtract, SharedFramesComeBackWithShareFrames)
+{
+    test::TempDir dir;
+    writeBitmap(dir / "a.bmp", test::figure(0));
+    writeBitmap(dir / "b.bmp", test::figure(1));
+    BuildSettings settings;
+    settings.defPath = "shared.def";
+    test::writeText(dir / "shared.h3l", test::defListText({"a.bmp", "b.bmp", S, "a.bmp", S}, settings));
+    ASSERT_EQ(spritel({"build", "shared.h3l", "--share-frames", "-q"}, dir.path()).exitCode, 0);
+    const Bytes shared = readFile(dir / "shared.def");
+    ASSERT_EQ(parseDef(shared).frames.size(), 2u);
+
+    const auto run = spritel({"extract", "shared.def", "-o", "parts"}, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Wrote 2 pictures for 3 frames"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Rebuild with: spritel build parts/shared.h3l -o shared.def --share-frames\n"),
+              std::string::npos)
+        << run.out;
+
+    ASSERT_EQ(spritel({"build", "parts/shared.h3l", "-o", "again.def", "--share-frames", "-q"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(readFile(dir / "again.def"), shared);
+    ASSERT_EQ(spritel({"build", "parts/shared.h3l", "-o", "apart.def", "-q"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(parseDef(readFile(dir / "apart.def")).frames.size(), 3u);
+}
+
+// A DEF cut short is reported with the byte of its first fault, and no folder or file appears.
+TEST(SpritelExtract, DamagedDefWritesNothing)
+{
+    test::TempDir dir;
+    writeBitmap(dir / "a.bmp", test::figure(0));
+    BuildSettings settings;
+    settings.defPath = "whole.def";
+    test::writeText(dir / "p.h3l", test::defListText({"a.bmp", S}, settings));
+    ASSERT_EQ(spritel({"build", "p.h3l", "-q"}, dir.path()).exitCode, 0);
+    const Bytes whole = readFile(dir / "whole.def");
+    writeFileAtomically(dir / "cut.def", std::span(whole.data(), whole.size() - 3));
+
+    const auto run = spritel({"extract", "cut.def", "-o", "parts"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("spritel: error: cut.def: byte ", 0), 0u) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "parts"));
+}
+
+} // namespace
+} // namespace spritel

@@ -1,0 +1,358 @@
+// DEF files taken apart and built again: byte for byte where the project can say everything the
+// DEF holds, pixel for pixel where it cannot.
+#include "extract/def_extraction.h"
+
+#include "compile/def_build.h"
+#include "compile/def_container.h"
+#include "core/error.h"
+#include "core/file_io.h"
+#include "core/output_file.h"
+#include "core/picture.h"
+#include "decode/def_reader.h"
+#include "deflist/deflist.h"
+#include "encode/raw_format.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace spritel {
+namespace {
+
+using test::TempDir;
+
+const std::string S = kSeparatorText;
+const fs::path kExamples = fs::path(SPRITEL_SOURCE_DIR) / "examples";
+
+struct QuietReporter : BuildReporter {
+    bool continueAfterPaletteWarnings() override { return true; }
+};
+
+// Builds the project into `def` and returns the file's bytes.
+Bytes build(Project project, const fs::path& def, bool share = false)
+{
+    project.settings.defPath = def.string();
+    project.options.shareIdenticalRecords = share;
+    QuietReporter reporter;
+    const BuildResult result = buildDef(project, reporter);
+    EXPECT_EQ(result.outcome, BuildOutcome::Built);
+    return readFile(def);
+}
+
+Project loadProject(const fs::path& file) { return projectFromDefList(readDefList(file)); }
+
+// The pictures an extracted project lists, entry by entry.
+std::vector<Bitmap> listedPictures(const fs::path& projectFile)
+{
+    const Project project = loadProject(projectFile);
+    std::vector<Bitmap> pictures;
+    for (const auto& entry : project.frames.entries())
+        if (!entry.isSeparator())
+            pictures.push_back(std::get<Bitmap>(readPicture(project.resolve(entry.text))));
+    return pictures;
+}
+
+// The smallest part of the picture that holds every pixel other than index 0.
+Bitmap opaquePart(const Bitmap& picture)
+{
+    std::int32_t left = picture.width, top = picture.height, right = 0, bottom = 0;
+    for (std::int32_t y = 0; y < picture.height; ++y)
+        for (std::int32_t x = 0; x < picture.width; ++x)
+            if (picture.at(x, y) != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    Bitmap part(std::max(right - left, 0), std::max(bottom - top, 0));
+    for (std::int32_t y = top; y < bottom; ++y)
+        for (std::int32_t x = left; x < right; ++x)
+            part.at(x - left, y - top) = picture.at(x, y);
+    return part;
+}
+
+void expectSamePictures(const std::vector<Bitmap>& a, const std::vector<Bitmap>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].width, b[i].width) << "picture " << i;
+        EXPECT_EQ(a[i].height, b[i].height) << "picture " << i;
+        EXPECT_EQ(a[i].pixels, b[i].pixels) << "picture " << i;
+        EXPECT_EQ(a[i].palette, b[i].palette) << "picture " << i;
+    }
+}
+
+TEST(DefExtraction, BundledExamplesComeBackByteForByte)
+{
+    for (const char* name : {"creature", "tiles"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const fs::path original = dir / (std::string(name) + ".def");
+        const Bytes bytes = build(loadProject(kExamples / name / (std::string(name) + ".h3l")), original);
+
+        const ExtractionResult result = extractDef(original, dir / "parts");
+        EXPECT_EQ(result.project, dir / "parts" / (std::string(name) + ".h3l"));
+        EXPECT_FALSE(result.sharesRecords);
+        EXPECT_TRUE(result.changedNames.empty());
+        EXPECT_EQ(result.rebuildCommand,
+                  "spritel build " + result.project.string() + " -o " + name + ".def");
+        EXPECT_EQ(build(loadProject(result.project), dir / "again.def"), bytes);
+    }
+}
+
+// A picture of random size and content: a transparent surround, runs of the low (special)
+// indices and literals.
+Bitmap randomPicture(std::mt19937& rng, std::int32_t w, std::int32_t h, bool empty = false)
+{
+    Bitmap b(w, h);
+    b.palette = test::greyPalette(3);
+    if (empty)
+        return b;
+    const std::int32_t left = static_cast<std::int32_t>(rng() % static_cast<unsigned>(w / 2));
+    const std::int32_t top = static_cast<std::int32_t>(rng() % static_cast<unsigned>(h / 2));
+    for (std::int32_t y = top; y < h - static_cast<std::int32_t>(rng() % 3); ++y)
+        for (std::int32_t x = left; x < w - static_cast<std::int32_t>(rng() % 4); ++x) {
+            const auto r = rng() % 8;
+            b.at(x, y) = static_cast<std::uint8_t>(r == 0 ? 0 : r < 3 ? 1 + rng() % 7 : 8 + rng() % 248);
+        }
+    return b;
+}
+
+struct RandomProject {
+    const char* label;
+    int frameType;
+    bool shadow;
+    bool border;
+    std::optional<std::pair<int, int>> canvas;
+    std::string nameMask;
+    std::optional<std::pair<int, int>> offsets;
+    bool byteForByte; // else pixel for pixel only: the same pictures on the canvas, or with manual
+                      // offsets the same opaque pixels wherever the frame lands
+};
+
+// Frame names of every length class: short file names, padded ones, long ones cut to one name.
+const std::vector<std::string> kFrameFiles{"ab.bmp",        "walk01.bmp", "mosswk01.bmp", S,
+                                           "creature_a.bmp", "creature_b.bmp", "x.bmp", S,
+                                           "stand.bmp",     S};
+
+class RandomProjects : public testing::TestWithParam<RandomProject> {};
+
+TEST_P(RandomProjects, ComeBackAfterExtraction)
+{
+    const RandomProject& c = GetParam();
+    TempDir dir;
+    std::mt19937 rng(static_cast<unsigned>(c.frameType * 131 + c.shadow * 7 + c.border * 3 + (c.canvas ? 1 : 0)));
+    const bool raw = c.frameType == 1 || c.frameType == 3;
+    Project project;
+    project.folder = dir.path();
+    project.frames.setEntries(kFrameFiles);
+    for (std::size_t i = 0; i < kFrameFiles.size(); ++i) {
+        if (kFrameFiles[i] == S)
+            continue;
+        const std::int32_t w = raw ? 32 : 8 + static_cast<std::int32_t>(rng() % 30);
+        const std::int32_t h = raw ? 32 : 8 + static_cast<std::int32_t>(rng() % 30);
+        writeBitmap(dir / kFrameFiles[i], randomPicture(rng, w, h, kFrameFiles[i] == "x.bmp"));
+        project.frames.setChecked(i, i % 2 == 0);
+    }
+    project.frames.setGroupNumber(0, 4);
+    project.frames.setGroupNumber(1, 0);
+    project.frames.setGroupNumber(2, 9);
+    BuildSettings& s = project.settings;
+    s.frameType = c.frameType;
+    s.defType = 3;
+    s.creatureType = kOwnNumbersCreatureType;
+    s.shadow = c.shadow;
+    s.border = c.border;
+    if (c.canvas) {
+        s.fixedSize = true;
+        s.width = std::to_string(c.canvas->first);
+        s.height = std::to_string(c.canvas->second);
+    }
+    s.nameMask = c.nameMask;
+    if (c.offsets) {
+        s.offsetXOn = s.offsetYOn = true;
+        s.offsetX = std::to_string(c.offsets->first);
+        s.offsetY = std::to_string(c.offsets->second);
+    }
+    const Bytes original = build(project, dir / "orig.def");
+
+    const ExtractionResult first = extractDef(dir / "orig.def", dir / "one");
+    EXPECT_EQ(first.entries, 7u);
+    EXPECT_EQ(first.pictures, 7u);
+    const Bytes rebuilt = build(loadProject(first.project), dir / "again.def");
+    if (c.byteForByte) {
+        EXPECT_EQ(rebuilt, original);
+        EXPECT_TRUE(first.changedNames.empty());
+    }
+
+    // Pixel for pixel: the rebuilt DEF holds the same pictures, group numbers and (unless a name
+    // mask made them) frame names.
+    const DefFileInfo before = parseDef(original);
+    const DefFileInfo after = parseDef(rebuilt);
+    ASSERT_EQ(after.groups.size(), before.groups.size());
+    for (std::size_t g = 0; g < before.groups.size(); ++g) {
+        EXPECT_EQ(after.groups[g].number, before.groups[g].number);
+        if (c.nameMask.empty()) {
+            EXPECT_EQ(after.groups[g].names, before.groups[g].names);
+        }
+    }
+    EXPECT_EQ(after.palette, before.palette);
+    const ExtractionResult second = extractDef(dir / "again.def", dir / "two");
+    const auto pictures = listedPictures(first.project);
+    const auto again = listedPictures(second.project);
+    if (!c.offsets) {
+        expectSamePictures(again, pictures);
+    } else {
+        ASSERT_EQ(again.size(), pictures.size());
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const Bitmap a = opaquePart(again[i]);
+            const Bitmap b = opaquePart(pictures[i]);
+            EXPECT_EQ(a.width, b.width) << "picture " << i;
+            EXPECT_EQ(a.pixels, b.pixels) << "picture " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefExtraction, RandomProjects,
+    testing::Values(RandomProject{"RowSegment", 0, false, false, {}, "", {}, true},
+                    RandomProject{"RowSegmentShadowBorder", 0, true, true, {}, "", {}, true},
+                    RandomProject{"RowSegmentCut", 0, true, false, std::pair{14, 12}, "", {}, true},
+                    RandomProject{"RowSegmentExtended", 0, false, true, std::pair{50, 45}, "", {}, true},
+                    RandomProject{"RowSegmentNameMask", 0, false, false, {}, "run", {}, false},
+                    RandomProject{"RowSegmentOffsets", 0, false, false, {}, "", std::pair{-3, 2}, false},
+                    RandomProject{"BlockSegment", 2, false, false, {}, "", {}, true},
+                    RandomProject{"BlockSegmentShadow", 2, true, false, {}, "", {}, true},
+                    RandomProject{"BlockSegmentCut", 2, true, false, std::pair{20, 16}, "", {}, true},
+                    RandomProject{"BlockSegmentOffsets", 2, false, false, {}, "", std::pair{4, -5}, false},
+                    RandomProject{"Raw", 1, false, false, {}, "", {}, true},
+                    RandomProject{"RawShadowOtherSize", 1, true, false, std::pair{64, 40}, "", {}, true},
+                    RandomProject{"RawTiles", 3, false, false, {}, "", {}, true},
+                    RandomProject{"RawNameMask", 3, false, false, {}, "t", {}, false}),
+    [](const testing::TestParamInfo<RandomProject>& info) { return std::string(info.param.label); });
+
+// Entries that share a record share a picture under one name; a record shared under two names
+// gets a picture per name. With --share-frames the rebuild shares them again.
+TEST(DefExtraction, SharedRecordsComeBackWithSharing)
+{
+    TempDir dir;
+    std::mt19937 rng(5);
+    const Bitmap a = randomPicture(rng, 20, 18);
+    writeBitmap(dir / "a.bmp", a);
+    writeBitmap(dir / "twin.bmp", a);
+    writeBitmap(dir / "b.bmp", randomPicture(rng, 20, 18));
+    Project project;
+    project.folder = dir.path();
+    project.frames.setEntries({"a.bmp", "b.bmp", S, "a.bmp", "twin.bmp", "a.bmp", S});
+    project.settings.creatureType = kOwnNumbersCreatureType;
+    const Bytes original = build(project, dir / "shared.def", true);
+    ASSERT_EQ(parseDef(original).frames.size(), 2u);
+
+    const ExtractionResult result = extractDef(dir / "shared.def", dir / "parts");
+    EXPECT_EQ(result.entries, 5u);
+    EXPECT_EQ(result.pictures, 3u);
+    EXPECT_TRUE(result.sharesRecords);
+    EXPECT_EQ(result.rebuildCommand, "spritel build " + result.project.string() + " -o shared.def --share-frames");
+    EXPECT_EQ(build(loadProject(result.project), dir / "again.def", true), original);
+}
+
+// File names follow the stored frame names; those a rebuild cannot give back are reported.
+TEST(DefExtraction, PictureNamesLeadBackToTheFrameNames)
+{
+    struct Case {
+        std::string stored;
+        std::string file;
+        bool comesBack;
+    };
+    const std::vector<Case> cases{
+        {"mosswk01.pcx", "mosswk01.bmp", true},        // a file name of 12 or more characters
+        {"\xCD\xCDwalk01.pcx", "walk01.bmp", true},    // a padded one of 9 to 11
+        {"ab.bmp.pcx", "ab.bmp", true},                // a whole file name of up to 8
+        {"creature.pcx", "creature.bmp", true},
+        {"creature.pcx", "creature_2.bmp", true},      // long names cut to one still come back
+        {"walk01.pcx", "walk01_2.bmp", false},         // a name mask's name
+        {"a b*.pcx", "a_b_.bmp", false},               // unsafe characters
+        {"", "frame8.bmp", false},
+        {"WALK01.pcx", "WALK01_3.bmp", false},         // a clash when letter case is ignored
+    };
+    std::vector<DefGroupBlock> groups(1);
+    std::vector<Bytes> records;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        FrameNameField field{};
+        std::copy(cases[i].stored.begin(), cases[i].stored.end(), field.begin());
+        groups[0].names.push_back(field);
+        records.push_back(encodeRawFrame(Bitmap(32, 32, static_cast<std::uint8_t>(i)), "frame"));
+    }
+    TempDir dir;
+    writeFileAtomically(dir / "names.def", assembleDef(0x45, 32, 32, Palette{}, groups, records));
+
+    const ExtractionResult result = extractDef(dir / "names.def", dir / "parts");
+    const Project project = loadProject(result.project);
+    std::vector<std::string> expectedChanged;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(project.frames[i].text, cases[i].file);
+        EXPECT_TRUE(fs::exists(dir / "parts" / cases[i].file)) << cases[i].file;
+        EXPECT_EQ(frameName(cases[i].file, "") == groups[0].names[i], cases[i].comesBack) << cases[i].file;
+        if (!cases[i].comesBack)
+            expectedChanged.push_back(cases[i].stored);
+    }
+    EXPECT_EQ(result.changedNames, expectedChanged);
+    EXPECT_EQ(project.settings.frameType, 3);
+    EXPECT_EQ(project.settings.defType, 4);
+}
+
+// A DEF cut short, or one whose type code no DEF type gives, leaves the folder as it was.
+TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeTakenApart)
+{
+    TempDir dir;
+    std::mt19937 rng(9);
+    writeBitmap(dir / "a.bmp", randomPicture(rng, 16, 16));
+    Project project;
+    project.folder = dir.path();
+    project.frames.setEntries({"a.bmp", S});
+    const Bytes whole = build(project, dir / "whole.def");
+
+    Bytes cut(whole.begin(), whole.end() - 5);
+    writeFileAtomically(dir / "cut.def", cut);
+    EXPECT_THROW(extractDef(dir / "cut.def", dir / "missing"), DecodeError);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    Bytes odd = whole;
+    odd[0] = 0x30; // type code 0x30
+    writeFileAtomically(dir / "odd.def", odd);
+    fs::create_directory(dir / "kept");
+    writeBitmap(dir / "kept" / "a.bmp", Bitmap(2, 2, 1));
+    EXPECT_THROW(extractDef(dir / "odd.def", dir / "kept"), Error);
+    const auto names = [&] {
+        std::vector<std::string> list;
+        for (const auto& entry : fs::directory_iterator(dir / "kept"))
+            list.push_back(entry.path().filename().string());
+        return list;
+    }();
+    EXPECT_EQ(names, std::vector<std::string>{"a.bmp"});
+}
+
+// PNG pictures hold what the BMPs hold, and their project rebuilds the same DEF.
+TEST(DefExtraction, PngPicturesReadBackAsTheSamePictures)
+{
+    TempDir dir;
+    const fs::path def = dir / "creature.def";
+    const Bytes bytes = build(loadProject(kExamples / "creature" / "creature.h3l"), def);
+
+    const ExtractionResult bmp = extractDef(def, dir / "bmp");
+    const ExtractionResult png = extractDef(def, dir / "png", PictureFormat::Png);
+    EXPECT_EQ(png.pictures, bmp.pictures);
+    const Project pngProject = loadProject(png.project);
+    for (const auto& entry : pngProject.frames.entries())
+        if (!entry.isSeparator()) {
+            EXPECT_EQ(fs::path(entry.text).extension(), ".png");
+        }
+    expectSamePictures(listedPictures(png.project), listedPictures(bmp.project));
+    EXPECT_EQ(build(loadProject(png.project), dir / "again.def"), bytes);
+}
+
+} // namespace
+} // namespace spritel
