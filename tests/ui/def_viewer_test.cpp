@@ -1,5 +1,6 @@
 // The DEF viewer: a DEF built here is listed group by group and frame by frame, played and
-// stepped, drawn zoomed with its special indices picked out; a damaged DEF shows one error box.
+// stepped, drawn zoomed with its special indices picked out; a damaged DEF shows one error box;
+// the main window opens viewers through Ctrl+D and a dropped .def file.
 #include "compile/def_build.h"
 #include "core/bitmap.h"
 #include "core/file_io.h"
@@ -215,6 +216,52 @@ private slots:
         QCOMPARE(dialogs.fileDialogs.size(), 1);
         QCOMPARE(dialogs.fileDialogs[0].mode, spritel::ui::FileDialog::Mode::Folder);
         QCOMPARE(dialogs.count(Kind::Message), 1);
+    }
+
+    void mainWindowOpensViewers()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        const QSize size = form.size();
+
+        auto* shortcut = form.findChild<QShortcut*>(u"OpenDefShortcut"_s);
+        QVERIFY(shortcut);
+        QCOMPARE(shortcut->key(), QKeySequence(u"Ctrl+D"_s));
+        dialogs.confirmFiles({def_});
+        emit shortcut->activated();
+        QCOMPARE(form.defViewers().size(), 1);
+        QCOMPARE(form.defViewers()[0]->filePath(), QFileInfo(def_).absoluteFilePath());
+        QVERIFY(form.defViewers()[0]->isWindow());
+
+        // A dropped .def file opens another; anything else is refused.
+        QMimeData other;
+        other.setUrls({QUrl::fromLocalFile(folder_.filePath(u"a1.bmp"_s))});
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &refused);
+        QVERIFY(!refused.isAccepted());
+        QMimeData two;
+        two.setUrls({QUrl::fromLocalFile(def_), QUrl::fromLocalFile(def_)});
+        QVERIFY(TForm1::droppedDefFile(&two).isEmpty());
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(def_)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+        QCOMPARE(form.defViewers().size(), 2);
+
+        // A damaged file: the error box, and no new window.
+        QMimeData damaged;
+        damaged.setUrls({QUrl::fromLocalFile(damaged_)});
+        QDragEnterEvent enterDamaged(QPoint(10, 10), Qt::CopyAction, &damaged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enterDamaged);
+        QDropEvent dropDamaged(QPointF(10, 10), Qt::CopyAction, &damaged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &dropDamaged);
+        QCOMPARE(form.defViewers().size(), 2);
+        QCOMPARE(dialogs.count(Kind::Error), 1);
+        QCOMPARE(form.size(), size);
     }
 };
 
