@@ -155,7 +155,7 @@ DefViewer::DefViewer(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialo
     ExtractDialog.mode = FileDialog::Mode::Folder;
     createControls();
     updateControls();
-    resize(960, 620);
+    resize(1120, 660);
 }
 
 DefViewer::~DefViewer() = default;
@@ -186,6 +186,7 @@ void DefViewer::createControls()
     lists->setStretchFactor(1, 2);
 
     canvas = new FrameCanvas;
+    canvas->setZoom(2);
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(canvas);
     scroll->setAlignment(Qt::AlignCenter);
@@ -201,7 +202,7 @@ void DefViewer::createControls()
     speedBox->setSuffix(QStringLiteral(" klatek/s"));
     zoomBox = new QSpinBox(this);
     zoomBox->setRange(1, 8);
-    zoomBox->setValue(1);
+    zoomBox->setValue(2); // sprites are small: twice their size to start with
     zoomBox->setPrefix(QStringLiteral("x"));
     markSpecialBox = new QCheckBox(QStringLiteral("Wyróżnij indeksy 1-7"), this);
     markSpecialBox->setChecked(true);
@@ -241,8 +242,9 @@ void DefViewer::createControls()
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(lists);
     split->addWidget(rightWidget);
-    split->setStretchFactor(0, 1);
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({540, 560}); // room for every column of the frame list
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summaryLabel);
@@ -298,11 +300,11 @@ void DefViewer::showGroups()
     groupList->clear();
     for (std::size_t g = 0; g < def_->groups.size(); ++g) {
         const DefGroupInfo& group = def_->groups[g];
-        auto* item = new QTreeWidgetItem(groupList, {QString::number(g + 1), QString::number(group.number),
-                                                     QString::number(group.names.size())});
-        item->setTextAlignment(1, Qt::AlignRight);
-        item->setTextAlignment(2, Qt::AlignRight);
+        new QTreeWidgetItem(groupList, {QString::number(g + 1), QString::number(group.number),
+                                        QString::number(group.names.size())});
     }
+    for (int column = 0; column < groupList->columnCount(); ++column)
+        groupList->resizeColumnToContents(column);
     if (groupList->topLevelItemCount() > 0)
         groupList->setCurrentItem(groupList->topLevelItem(0));
     showFrames();

@@ -148,6 +148,9 @@ private slots:
         ScriptedDialogs dialogs;
         DefViewer viewer(dialogs);
         QVERIFY(viewer.openFile(def_));
+        QCOMPARE(viewer.zoomBox->value(), 2);
+        QCOMPARE(viewer.canvas->size(), QSize(16, 12));
+        viewer.zoomBox->setValue(1);
         QCOMPARE(viewer.canvas->size(), QSize(8, 6));
         viewer.zoomBox->setValue(3);
         QCOMPARE(viewer.canvas->size(), QSize(24, 18));
