@@ -13,7 +13,7 @@ declare -A allowed=(
   [decode]="core encode"
   [compile]="core encode preprocess palette"
   [cli]="core encode preprocess palette deflist decode compile"
-  [ui]="core encode preprocess palette deflist decode compile"
+  [ui]="core encode preprocess palette deflist decode compile extract"
 )
 
 faults=0
