@@ -6,9 +6,8 @@
 
 namespace spritel::cli {
 
-// A frame name as printable text: the bytes up to the first zero byte, with "\" as "\\" and
-// bytes outside the printable ASCII range as "\xCD".
-std::string frameNameText(const FrameNameField& name);
+// A frame name as printable text (core/group_names.h).
+using spritel::frameNameText;
 
 // What `spritel inspect` prints about a decoded DEF file called `name`: the header, then each
 // group with its number and, per frame, name, record offset, format, canvas and box sizes,

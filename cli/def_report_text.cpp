@@ -37,25 +37,6 @@ std::string frameLine(const std::string& name, std::uint32_t offset, const Frame
 
 } // namespace
 
-std::string frameNameText(const FrameNameField& name)
-{
-    std::string text;
-    for (const std::uint8_t byte : name) {
-        if (byte == 0)
-            break;
-        if (byte == '\\') {
-            text += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            text += static_cast<char>(byte);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    return text;
-}
-
 std::string defReportText(const DefFileInfo& info, const std::string& name)
 {
     std::map<std::uint32_t, const DecodedFrame*> records;

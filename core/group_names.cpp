@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace spritel {
 
@@ -71,6 +72,25 @@ FrameNameField frameName(std::string_view entryText, std::string_view nameMask)
     const std::string name = base.substr(0, 8) + ".pcx";
     std::copy(name.begin(), name.end(), field.begin());
     return field;
+}
+
+std::string frameNameText(const FrameNameField& name)
+{
+    std::string text;
+    for (const std::uint8_t byte : name) {
+        if (byte == 0)
+            break;
+        if (byte == '\\') {
+            text += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            text += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    return text;
 }
 
 } // namespace spritel

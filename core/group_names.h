@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,5 +26,10 @@ using FrameNameField = std::array<std::uint8_t, 12>;
 // file name) padded in front with 0xCD to 12 bytes when 9 to 11 long, cut to 8 bytes, ".pcx"
 // appended, zero bytes after.
 FrameNameField frameName(std::string_view entryText, std::string_view nameMask);
+
+// A stored frame name as printable text: the bytes up to the first zero byte, with "\" as "\\"
+// and bytes outside the printable ASCII range as "\xCD". The command line's reports and the
+// window's DEF viewer show names this way.
+std::string frameNameText(const FrameNameField& name);
 
 } // namespace spritel

@@ -1,5 +1,6 @@
 #include "preview/contact_sheet.h"
 
+#include "core/group_names.h"
 #include "decode/frame_canvas.h"
 
 #include <gif_lib.h>
@@ -36,18 +37,6 @@ void drawText(RgbaImage& sheet, int x, int y, const std::string& text)
                 if (glyph[row] & (1 << (kGlyph - 1 - column)))
                     put(sheet, x + static_cast<int>(i) * kGlyph + column, y + row, 0, 0, 0);
     }
-}
-
-std::string frameNameText(const FrameNameField& field)
-{
-    std::string text;
-    for (const auto byte : field) {
-        if (byte == 0)
-            break;
-        if (byte >= 32 && byte < 127) // the padding in front of some names is left out
-            text += static_cast<char>(byte);
-    }
-    return text;
 }
 
 } // namespace

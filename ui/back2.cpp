@@ -40,6 +40,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
 
     createControls();
     connectHandlers();
+    createDefViewerOpening();
     FormCreate();
 }
 

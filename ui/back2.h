@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "deflist/deflist.h"
 #include "ui/companion_windows.h"
+#include "ui/def_viewer.h"
 #include "ui/dialogs.h"
 
 #include <QWidget>
@@ -14,6 +15,9 @@
 #include <string>
 
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -91,10 +95,13 @@ public:
     FileDialog SaveDialog2;
     // Asks for the palette that true-colour frames are mapped onto when no 8-bit frame gives one.
     FileDialog PaletteDialog;
+    // Asks for a DEF file to show in a DEF viewer (Ctrl+D).
+    FileDialog DefDialog;
 
     // Where the companion windows come from; replace to plug in other windows (tests do).
     std::function<std::unique_ptr<QDialog>(TForm1&)> wizardFactory = makeCreatureWizard;
     std::function<std::unique_ptr<QWidget>(TForm1&)> helpFactory = makeHelpWindow;
+    std::function<std::unique_ptr<DefViewer>(TForm1&)> defViewerFactory = makeDefViewer;
 
     // Handlers, under the names of the events that run them. None of them throws: a failure
     // ends the handler and shows the error box (runHandler).
@@ -117,6 +124,8 @@ public:
     void BitBtn1Click();
     void WizardButtonClick();
     void helpClick();
+    // Ctrl+D, "Otwórz DEF": asks for a DEF file and shows it in a new DEF viewer.
+    void OpenDefShortcut();
 
     // The frame list (entries, marks, selection, group-number table). After changing it, call
     // refreshListBox() and SeparatorRefresh() so the window shows it.
@@ -161,8 +170,23 @@ public:
     void createHelpWindow();
     QWidget* helpWindow() const { return helpWindow_.get(); }
 
+    // Shows the DEF file `path` in a new DEF viewer window owned by this window and returns it.
+    // A file that cannot be read or is damaged shows the error box and opens no window (nullptr).
+    DefViewer* openDefViewer(const QString& path);
+    // The DEF viewers open now, oldest first.
+    QList<DefViewer*> defViewers() const;
+
+    // The one local .def file that dropped data names, or an empty text.
+    static QString droppedDefFile(const QMimeData* data);
+
+protected:
+    // A single .def file dropped on the window opens in a DEF viewer; other drops are refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void createControls();
+    void createDefViewerOpening();
     void connectHandlers();
     void setGauge(int value);
     void showWrittenPath(const std::filesystem::path& output, const QString& mapping);

@@ -2,6 +2,7 @@
 
 #include "ui/Unit3.h"
 #include "ui/back2.h"
+#include "ui/def_viewer.h"
 #include "ui/wizard.h"
 
 namespace spritel::ui {
@@ -14,6 +15,11 @@ std::unique_ptr<QDialog> makeCreatureWizard(TForm1& owner)
 std::unique_ptr<QWidget> makeHelpWindow(TForm1& owner)
 {
     return std::make_unique<TForm3>(owner.startDirectory(), owner.dialogs(), &owner);
+}
+
+std::unique_ptr<DefViewer> makeDefViewer(TForm1& owner)
+{
+    return std::make_unique<DefViewer>(owner.dialogs());
 }
 
 } // namespace spritel::ui

@@ -9,7 +9,7 @@ namespace spritel::ui {
 
 // One of the window's file dialogs: what it shows and what it remembers from one use to the next.
 struct FileDialog {
-    enum class Mode { Open, Save };
+    enum class Mode { Open, Save, Folder }; // Folder: an existing folder, chosen as the one file
 
     QString name;              // "OpenDialog1", ...
     Mode mode = Mode::Open;

@@ -2,9 +2,11 @@
 // until the main window is closed.
 #include "core/file_io.h"
 #include "core/output_file.h"
+#include "decode/def_reader.h"
 #include "deflist/deflist.h"
 #include "ui/back2.h"
 #include "ui/check_list_box.h"
+#include "ui/def_viewer.h"
 #include "ui/qt_dialogs.h"
 
 #include <QApplication>
@@ -32,6 +34,31 @@ void openDefListAtStart(spritel::ui::TForm1& form, const QString& argument)
     });
 }
 
+// A DEF file named on the command line opens in the DEF viewer instead: told by its ".def"
+// extension, or by its bytes reading as a DEF file.
+bool isDefArgument(const QString& argument)
+{
+    const QFileInfo file(argument);
+    if (file.suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) == 0)
+        return true;
+    try {
+        const spritel::Bytes data = spritel::readFile(spritel::pathFromText(file.absoluteFilePath().toStdString()));
+        spritel::parseDef(data);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Saves a picture of `window` to `target` once it is shown and quits.
+void saveScreenshotAndQuit(QWidget& window, const QString& target)
+{
+    QTimer::singleShot(300, &window, [&window, target] {
+        const bool saved = window.grab().save(target, "PNG");
+        QApplication::exit(saved ? 0 : 1);
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -47,7 +74,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Compiles lists of 256-colour BMP frames into DEF files."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("deflist"), QStringLiteral("A DefList (.h3l) to open."),
+    parser.addPositionalArgument(QStringLiteral("deflist"), QStringLiteral("A DefList (.h3l) to open, or a DEF file to view."),
                                  QStringLiteral("[deflist]"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Select the first entry, save a picture of the main window to <png> and quit."),
@@ -56,10 +83,22 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     spritel::ui::QtDialogs dialogs;
+    const QStringList arguments = parser.positionalArguments();
+    if (!arguments.isEmpty() && isDefArgument(arguments.first())) {
+        // The viewer alone; a file it cannot show ends the program after the error box.
+        spritel::ui::DefViewer viewer(dialogs);
+        if (!viewer.openFile(arguments.first()))
+            return 1;
+        viewer.show();
+        if (parser.isSet(screenshot))
+            saveScreenshotAndQuit(viewer, QFileInfo(parser.value(screenshot)).absoluteFilePath());
+        return QApplication::exec();
+    }
+
     spritel::ui::TForm1 Form1(dialogs);
     Form1.createHelpWindow();
-    if (!parser.positionalArguments().isEmpty())
-        openDefListAtStart(Form1, parser.positionalArguments().first());
+    if (!arguments.isEmpty())
+        openDefListAtStart(Form1, arguments.first());
     Form1.show();
 
     if (parser.isSet(screenshot)) {
@@ -67,10 +106,7 @@ int main(int argc, char* argv[])
         // Selected as by the user, so the preview shows the first frame.
         if (Form1.ListBox1->count() > 0)
             Form1.ListBox1->setCurrentRow(0);
-        QTimer::singleShot(300, &Form1, [&Form1, target] {
-            const bool saved = Form1.grab().save(target, "PNG");
-            QApplication::exit(saved ? 0 : 1);
-        });
+        saveScreenshotAndQuit(Form1, target);
     }
     return QApplication::exec();
 }

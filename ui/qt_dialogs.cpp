@@ -61,7 +61,11 @@ std::optional<FileDialogAnswer> QtDialogs::runFileDialog(const FileDialog& dialo
         box.setNameFilters(filters);
         if (filterIndex >= 1 && filterIndex <= filters.size())
             box.selectNameFilter(filters[filterIndex - 1]);
-        if (dialog.mode == FileDialog::Mode::Save) {
+        if (dialog.mode == FileDialog::Mode::Folder) {
+            box.setAcceptMode(QFileDialog::AcceptOpen);
+            box.setFileMode(QFileDialog::Directory);
+            box.setOption(QFileDialog::ShowDirsOnly);
+        } else if (dialog.mode == FileDialog::Mode::Save) {
             box.setAcceptMode(QFileDialog::AcceptSave);
             box.setFileMode(QFileDialog::AnyFile);
         } else {

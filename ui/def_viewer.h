@@ -1,0 +1,123 @@
+#pragma once
+
+#include "decode/def_reader.h"
+#include "extract/def_extraction.h"
+#include "ui/dialogs.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class QTreeWidget;
+
+namespace spritel::ui {
+
+// The frame picture of the DEF viewer: a canvas image drawn `zoom` times larger, pixel for pixel
+// (nearest neighbour), over a checkerboard that shows through the transparent pixels.
+class FrameCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrameCanvas(QWidget* parent = nullptr);
+
+    // `image` is at 1x; index 0 comes as a fully transparent pixel.
+    void setImage(const QImage& image);
+    void setZoom(int zoom);
+    const QImage& image() const { return image_; }
+    int zoom() const { return zoom_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void resizeToImage();
+
+    QImage image_;
+    int zoom_ = 1;
+};
+
+// What a viewer shows of index i (0-7) when the special indices are picked out: 0 transparent,
+// 1 to 7 colours that are easy to tell apart.
+QColor specialIndexColour(int index);
+
+// A frame of a DEF file on its full canvas (the record's box at its margins, index 0 where
+// nothing is stored) in the DEF's palette, or with indices 0-7 picked out when `markSpecial`.
+// Index 0 is fully transparent either way.
+QImage frameCanvasImage(const DefFileInfo& def, const DecodedFrame& frame, bool markSpecial);
+
+// A window that shows a DEF file: its groups, the frames of the chosen group with what their
+// records hold, and each frame's picture zoomed 1x-8x, played as an animation or stepped by hand.
+class DefViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit DefViewer(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~DefViewer() override;
+
+    // Takes the DEF file `def` apart into `folder` (the command line's extraction; tests put in
+    // their own). Empty: the "Wyodrębnij..." button stays off.
+    std::function<ExtractionResult(const std::filesystem::path& def, const std::filesystem::path& folder)> extractor =
+        [](const std::filesystem::path& def, const std::filesystem::path& folder) { return extractDef(def, folder); };
+
+    // Reads and shows the DEF file `path`, with its first group and frame chosen. A file that
+    // cannot be read or is damaged shows the error box (the file, and the byte offset of a
+    // fault) and leaves the window as it was. Returns whether the file was shown.
+    bool openFile(const QString& path);
+
+    QString filePath() const { return path_; }
+    const std::optional<DefFileInfo>& def() const { return def_; }
+
+    // The chosen group (index into the file's groups) and frame within it; -1 for none.
+    int currentGroup() const;
+    int currentFrame() const;
+    void selectGroup(int group);
+    void selectFrame(int frame);
+
+    // The play timer's step: the next frame of the group, back to the first after the last.
+    void showNextFrame();
+    void showPreviousFrame();
+    void setPlaying(bool playing);
+    bool isPlaying() const;
+
+    // Asks for a folder and runs the extractor on the shown file.
+    void extractClick();
+
+    // Controls, for the tests and the pictures of the window.
+    QLabel* summaryLabel = nullptr;
+    QTreeWidget* groupList = nullptr;
+    QTreeWidget* frameList = nullptr;
+    FrameCanvas* canvas = nullptr;
+    QLabel* positionLabel = nullptr;
+    QPushButton* previousButton = nullptr;
+    QPushButton* playButton = nullptr;
+    QPushButton* nextButton = nullptr;
+    QSpinBox* speedBox = nullptr;
+    QSpinBox* zoomBox = nullptr;
+    QCheckBox* markSpecialBox = nullptr;
+    QPushButton* extractButton = nullptr;
+    QTimer* playTimer = nullptr;
+
+    // Where the extraction folder is asked for; it remembers the last folder.
+    FileDialog ExtractDialog;
+
+private:
+    void createControls();
+    void showGroups();
+    void showFrames();
+    void showPicture();
+    void updateControls();
+    const DecodedFrame* frameAt(int group, int frame) const;
+
+    Dialogs& dialogs_;
+    QString path_;
+    std::optional<DefFileInfo> def_;
+};
+
+} // namespace spritel::ui
