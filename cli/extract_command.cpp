@@ -12,12 +12,12 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
     try {
         const ExtractionResult result = extractDef(options.def, options.outputFolder, options.format);
         if (!options.quiet) {
-            console.out << "Wrote " << result.pictures << (result.pictures == 1 ? " picture" : " pictures") << " for "
+            console.out << "wrote " << result.pictures << (result.pictures == 1 ? " picture" : " pictures") << " for "
                         << result.entries << (result.entries == 1 ? " frame" : " frames") << " and "
                         << displayPath(result.project) << '\n';
             for (const auto& changed : result.changedNames)
                 console.out << "note: frame name '" << changed << "' does not come back from its picture's name\n";
-            console.out << "Rebuild with: " << result.rebuildCommand << '\n';
+            console.out << "rebuild with: " << result.rebuildCommand << '\n';
         }
         return kExitSuccess;
     } catch (const DecodeError& e) {
