@@ -1,12 +1,17 @@
 // The bundled example projects: the checked-in files are what the generator makes, and the
 // command builds them from any folder.
 #include "decode/def_reader.h"
+#include "decode/frame_canvas.h"
 #include "core/file_io.h"
 #include "tests/cli/cli_test_project.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/test_support.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -50,7 +55,21 @@ TEST(BundledExamples, CreatureBuildsFromAnotherFolder)
                                           out.path());
     ASSERT_EQ(preview.exitCode, 0) << preview.err;
     EXPECT_EQ(preview.out, "wrote death.gif: group 5, 3 frames at 10 frames a second\n");
-    EXPECT_EQ(test::readText(out / "death.gif").substr(0, 6), "GIF89a");
+    // Each GIF frame, decoded by giflib, is the DEF's frame on its canvas.
+    int error = 0;
+    const auto close = [](GifFileType* g) { int ignored = 0; DGifCloseFile(g, &ignored); };
+    std::unique_ptr<GifFileType, decltype(close)> gif(DGifOpenFileName((out / "death.gif").c_str(), &error), close);
+    ASSERT_NE(gif, nullptr) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(gif.get()), GIF_OK);
+    const auto& death = *std::find_if(info.groups.begin(), info.groups.end(), [](const auto& g) { return g.number == 5; });
+    ASSERT_EQ(static_cast<std::size_t>(gif->ImageCount), death.offsets.size());
+    for (std::size_t f = 0; f < death.offsets.size(); ++f) {
+        const auto record = std::find_if(info.frames.begin(), info.frames.end(),
+                                         [&](const auto& r) { return r.offset == death.offsets[f]; });
+        const Bitmap expected = frameOnCanvas(record->frame, info.width, info.height, Palette{});
+        const SavedImage& image = gif->SavedImages[f];
+        EXPECT_EQ(Bytes(image.RasterBits, image.RasterBits + expected.pixels.size()), expected.pixels) << "frame " << f;
+    }
     const auto missing = test::runProgram(SPRITEL_BINARY, {"preview", "creature.def", "--group", "7", "-o", "x.gif"},
                                           out.path());
     EXPECT_EQ(missing.exitCode, 1);
