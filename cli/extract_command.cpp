@@ -1,5 +1,6 @@
 #include "cli/extract_command.h"
 
+#include "cli/def_file_errors.h"
 #include "cli/exit_codes.h"
 #include "core/error.h"
 #include "core/file_io.h"
@@ -20,14 +21,9 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
             console.out << "rebuild with: " << result.rebuildCommand << '\n';
         }
         return kExitSuccess;
-    } catch (const DecodeError& e) {
-        console.err << "spritel: error: " << name << ": byte " << e.offset() << ": " << e.what() << '\n';
-    } catch (const Error& e) { // names the file already
-        console.err << "spritel: error: " << e.what() << '\n';
-    } catch (const std::exception& e) {
-        console.err << "spritel: error: " << name << ": " << e.what() << '\n';
+    } catch (...) {
+        return reportDefFileError(console, name);
     }
-    return kExitError;
 }
 
 } // namespace spritel::cli

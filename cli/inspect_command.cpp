@@ -1,5 +1,6 @@
 #include "cli/inspect_command.h"
 
+#include "cli/def_file_errors.h"
 #include "cli/def_report.h"
 #include "cli/exit_codes.h"
 #include "decode/def_reader.h"
@@ -16,14 +17,9 @@ int runInspectCommand(const std::filesystem::path& file, bool json, Console& con
         const DefFileInfo info = parseDef(data);
         console.out << (json ? defReportJson(info, name) : defReportText(info, name));
         return kExitSuccess;
-    } catch (const DecodeError& e) {
-        console.err << "spritel: error: " << name << ": byte offset " << e.offset() << ": " << e.what() << '\n';
-    } catch (const Error& e) { // names the file already
-        console.err << "spritel: error: " << e.what() << '\n';
-    } catch (const std::exception& e) {
-        console.err << "spritel: error: " << name << ": " << e.what() << '\n';
+    } catch (...) {
+        return reportDefFileError(console, name);
     }
-    return kExitError;
 }
 
 } // namespace spritel::cli

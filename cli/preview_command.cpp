@@ -1,5 +1,6 @@
 #include "cli/preview_command.h"
 
+#include "cli/def_file_errors.h"
 #include "cli/exit_codes.h"
 #include "core/error.h"
 #include "core/file_io.h"
@@ -62,12 +63,9 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
                     << frames.size() << (frames.size() == 1 ? " frame" : " frames") << " at " << options.fps
                     << " frames a second\n";
         return kExitSuccess;
-    } catch (const DecodeError& e) {
-        console.err << "spritel: error: " << name << ": byte offset " << e.offset() << ": " << e.what() << '\n';
-    } catch (const std::exception& e) { // names the file already
-        console.err << "spritel: error: " << e.what() << '\n';
+    } catch (...) {
+        return reportDefFileError(console, name);
     }
-    return kExitError;
 }
 
 } // namespace spritel::cli
