@@ -156,10 +156,10 @@ public:
     BuildSettings settingsFromControls() const;
     void applySettings(const BuildSettings& settings);
 
-    // Loads a DefList file (the work of Button4Click after its dialog); its folder becomes the
-    // project's folder. A file with an error throws Error before anything changes; a first frame
+    // Loads a DefList file (the work of Button4Click after its dialog), its kind recognised from
+    // its text; its folder becomes the project's folder. A file with an error throws Error before anything changes; a first frame
     // whose size cannot be read throws after the project is loaded.
-    void loadDefList(const QString& path, DefListKind kind);
+    void loadDefList(const QString& path);
 
     // The current directory when the window was created.
     const QString& startDirectory() const { return startDirectory_; }

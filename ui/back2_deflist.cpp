@@ -30,20 +30,20 @@ void TForm1::BitBtn1Click()
 void TForm1::Button4Click()
 {
     runHandler([this] {
+        // The file's kind comes from its text, whichever file type the dialog showed, so that a
+        // saved project never loads its settings lines as frames.
         if (const auto files = execute(OpenDialog2, dialogs_)) {
-            // The dialog's second file type is the DefList with a settings block.
-            const DefListKind kind = OpenDialog2.filterIndex == 2 ? DefListKind::Settings : DefListKind::Plain;
-            loadDefList(files->first(), kind);
+            loadDefList(files->first());
         } else {
             afterDefListLoad();
         }
     });
 }
 
-void TForm1::loadDefList(const QString& path, DefListKind kind)
+void TForm1::loadDefList(const QString& path)
 {
     // The whole file is read first: an error leaves the project as it was.
-    const DefListFile file = readDefList(pathFromText(path.toStdString()), kind);
+    const DefListFile file = readDefList(pathFromText(path.toStdString()));
     if (file.content.settings)
         applySettings(*file.content.settings);
     applyDefList(project_.frames, file.content);

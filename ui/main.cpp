@@ -26,11 +26,8 @@ void openDefListAtStart(spritel::ui::TForm1& form, const QString& argument)
 {
     form.runHandler([&] {
         const QFileInfo file(argument);
-        const QString path = file.absoluteFilePath();
-        const spritel::Bytes data = spritel::readFile(spritel::pathFromText(path.toStdString()));
-        const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
         QDir::setCurrent(file.absolutePath());
-        form.loadDefList(path, spritel::detectDefListKind(text));
+        form.loadDefList(file.absoluteFilePath());
     });
 }
 

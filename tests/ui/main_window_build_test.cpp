@@ -205,7 +205,7 @@ private slots:
 
         ScriptedDialogs dialogs;
         TForm1 form(dialogs);
-        form.loadDefList(art + u"/proj.h3l"_s, spritel::DefListKind::Plain);
+        form.loadDefList(art + u"/proj.h3l"_s);
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(dialogs.count(Kind::Error), 0);
         const QString def = art + u"/Temp.def"_s; // the DEF path is taken from the project's folder

@@ -119,25 +119,22 @@ private slots:
         QCOMPARE(form.Edit2->text(), u"400"_s);
     }
 
-    // The first file type reads every line as a frame line; the first "frame" is then no file:
-    // one error box, and the list stays loaded.
-    void firstTypeReadsSettingsLinesAsFrames()
+    // The kind comes from the file's text, whichever file type the dialog showed.
+    void kindComesFromTheContentNotTheFileType()
     {
         const CurrentDirectoryGuard guard;
         ScriptedDialogs dialogs;
         TForm1 form(dialogs);
-        form.Edit3->setText(u"mine.def"_s);
-        load(form, dialogs, writeDefList(u"plain.h3l"_s, projectLines(u"FALSE"_s)), 1);
+        load(form, dialogs, writeDefList(u"saved.h3l"_s, projectLines(u"FALSE"_s)), 1);
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+        QCOMPARE(form.frameList().size(), 5u); // 3 frames, 2 separators: no settings line as a frame
+        QCOMPARE(form.ComboBox1->currentIndex(), 7);
 
-        QCOMPARE(dialogs.count(Kind::Error), 1);
-        QCOMPARE(form.frameList().size(), 20u); // 15 settings lines, 3 frames, 2 separators
-        QCOMPARE(entryTexts(form).mid(0, 3), (QStringList{u"0"_s, u"7"_s, u"other.def"_s}));
-        QCOMPARE(form.ListBox1->count(), 20);
-        QCOMPARE(form.Label8->text(), u"2"_s);
-        QCOMPARE(form.Edit3->text(), u"Temp.def"_s);
-        QCOMPARE(form.ComboBox1->currentIndex(), 2); // no settings applied
-        QVERIFY(!form.CB5->isChecked());
-        QCOMPARE(form.Edit1->text(), u"0"_s);
+        const QStringList plain{u"walk1.bmp"_s, u"walk2.bmp  3+"_s};
+        load(form, dialogs, writeDefList(u"plain.h3l"_s, plain), 2);
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+        QCOMPARE(entryTexts(form), (QStringList{u"walk1.bmp"_s, u"walk2.bmp"_s, kSeparator}));
+        QCOMPARE(form.ComboBox1->currentIndex(), 7); // a plain list leaves the settings alone
     }
 
     void faultyFileChangesNothing_data()
@@ -145,9 +142,9 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("filterIndex");
         QTest::addColumn<QString>("line");
-        QStringList badNumber = projectLines(u"FALSE"_s);
-        badNumber[1] = u"seven"_s;
-        QTest::newRow("DEF type not a number") << badNumber << 2 << u"line 2"_s;
+        QStringList badMarker = projectLines(u"FALSE"_s);
+        badMarker.last() = u"stand.bmp  x+"_s;
+        QTest::newRow("project with a bad marker") << badMarker << 2 << u"line 18"_s;
         QTest::newRow("group marker without a number")
             << QStringList{u"walk1.bmp"_s, u"walk2.bmp"_s, u"stand.bmx  x+"_s} << 1 << u"line 3"_s;
     }
