@@ -28,8 +28,8 @@ const QString kHelpFileName = QStringLiteral("help.txt");
 } // namespace
 
 TForm3::TForm3(QString startDirectory, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       startDirectory_(std::move(startDirectory)),
       dialogs_(dialogs)
 {

@@ -6,6 +6,7 @@
 #include "core/file_io.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
+#include "ui/window_placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,6 +152,8 @@ void TForm1::createHelpWindow()
 void TForm1::helpClick()
 {
     createHelpWindow();
+    if (!helpWindow_->isVisible())
+        placeBeside(*helpWindow_, *this);
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();

@@ -14,7 +14,8 @@ std::unique_ptr<QDialog> makeCreatureWizard(TForm1& owner)
 
 std::unique_ptr<QWidget> makeHelpWindow(TForm1& owner)
 {
-    return std::make_unique<TForm3>(owner.startDirectory(), owner.dialogs(), &owner);
+    // An ordinary window of its own, not kept above the main one, so that both can be used.
+    return std::make_unique<TForm3>(owner.startDirectory(), owner.dialogs(), nullptr);
 }
 
 std::unique_ptr<DefViewer> makeDefViewer(TForm1& owner)

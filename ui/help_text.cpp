@@ -55,7 +55,7 @@ QStringList builtInHelpLines()
         QString(),
         u"Specjalne podziękowania dla Keltisa za dostarczenie polskiego tłumaczenia tego Helpa"_s,
         QString(),
-        u"W razie jakiś problemów czy pytań zgłoś je w systemie zgłoszeń projektu Spritel: https://example.org/spritel/issues"_s,
+        u"W razie jakiś problemów czy pytań zgłoś je w systemie zgłoszeń projektu Spritel."_s,
     };
 }
 

@@ -8,6 +8,7 @@
 #include "ui/check_list_box.h"
 #include "ui/def_viewer.h"
 #include "ui/qt_dialogs.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(SPRITEL_VERSION));
     // One look on every desktop, so the fixed places of the controls fit everywhere.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    spritel::ui::installPolishQtTranslations();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Compiles lists of 256-colour BMP frames into DEF files."));

@@ -2,6 +2,7 @@
 // the Windows code page of Polish files), and when that file is read.
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/Unit3.h"
+#include "ui/window_placement.h"
 #include "ui/back2.h"
 #include "ui/help_text.h"
 #include "ui/windows1250.h"
@@ -55,6 +56,19 @@ private:
     QString helpFile() const { return folder_->filePath(u"help.txt"_s); }
 
 private slots:
+    // Beside the main window where it fits, else on its other side, and always inside the screen.
+    void helpWindowGoesBesideTheMainWindowOnTheScreen()
+    {
+        using spritel::ui::besideWithin;
+        const QRect wide(0, 0, 1920, 1080), small(0, 0, 1366, 768);
+        const QSize help(827, 610);
+        QCOMPARE(besideWithin(QRect(10, 20, 660, 500), help, wide).topLeft(), QPoint(670, 20));
+        QCOMPARE(besideWithin(QRect(1100, 20, 660, 500), help, wide).topLeft(), QPoint(273, 20));
+        QCOMPARE(besideWithin(QRect(10, 400, 660, 500), help, small).topLeft(), QPoint(539, 158)); // clamped
+        QCOMPARE(besideWithin(QRect(0, 0, 660, 500), QSize(2000, 900), small).topLeft(), QPoint(0, 0));
+        QVERIFY(!helpWindow().parentWidget()); // not kept above the main one
+    }
+
     void initTestCase() { startDir_ = QDir::currentPath(); }
 
     // Every test starts the program in a folder of its own, which is the start directory.

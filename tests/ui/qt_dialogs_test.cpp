@@ -2,6 +2,7 @@
 // and the file dialog's filters, remembered filter, multi-selection and create prompt.
 #include "tests/ui/window_test_support.h"
 #include "ui/qt_dialogs.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -184,6 +185,21 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(answer->files, QStringList{folder.filePath(u"new.def"_s)});
         QVERIFY(!QFile::exists(folder.filePath(u"new.def"_s))); // the dialog itself writes nothing
+    }
+
+    // Last: Qt's own texts turn Polish for the rest of the program.
+    void standardButtonsSpeakPolish()
+    {
+        QVERIFY2(spritel::ui::installPolishQtTranslations(), "qt6-translations-l10n is not installed");
+        QtDialogs dialogs;
+        QString cancel;
+        whileModal({[&](QWidget* modal) {
+                       auto* box = qobject_cast<QMessageBox*>(modal);
+                       cancel = box->button(QMessageBox::Cancel)->text();
+                       box->button(QMessageBox::Ok)->click();
+                   }},
+                   [&] { dialogs.question(u"Do you wnat continue?"_s, u"!Atantion"_s); });
+        QCOMPARE(cancel, u"Anuluj"_s);
     }
 };
 
