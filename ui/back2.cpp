@@ -40,6 +40,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     setFont(windowFont);
 
     createControls();
+    describeControls();
     connectHandlers();
     createDefViewerOpening();
     FormCreate();
@@ -206,7 +207,7 @@ void TForm1::setGauge(int value)
     // last one's written path.
     if (value > 0 && Gauge1->format() != QStringLiteral("%p%")) {
         Gauge1->setFormat(QStringLiteral("%p%"));
-        Gauge1->setToolTip({});
+        Gauge1->setToolTip(kGaugeToolTip);
     }
     Gauge1->setValue(std::clamp(value, 0, 100));
     Gauge1->repaint();

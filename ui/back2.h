@@ -186,6 +186,8 @@ protected:
 
 private:
     void createControls();
+    void describeControls();
+    static const QString kGaugeToolTip;
     void createDefViewerOpening();
     void connectHandlers();
     void setGauge(int value);

@@ -115,6 +115,23 @@ private slots:
         QCOMPARE(form.ListBox1->geometry(), QRect(352, 0, 306, 469));
     }
 
+    // Every control that can be used says what it does when the pointer rests on it.
+    void everyControlHasATooltip()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        const QList<QWidget*> controls = {
+            form.Gauge1,    form.Edit3,     form.Button1, form.ComboBox1, form.Button2,       form.Button3,
+            form.BitBtn1,   form.CheckBox1, form.Image1,  form.Button4,   form.ComboBox2,     form.Button5,
+            form.Label7,    form.Label8,    form.CB2,     form.ListBox1,  form.CB3,           form.CB4,
+            form.Edit1,     form.Edit2,     form.Edit4,   form.ComboBox3, form.CheckBox2,     form.BitBtn2,
+            form.Edit6,     form.CB6,       form.Edit5,   form.CB5,       form.WizardButton,  form.help,
+            form.Button6};
+        for (QWidget* control : controls)
+            QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
+        QVERIFY(form.Edit4->toolTip().contains(u"Maska"_s)); // the one field without a label
+    }
+
     // With the window's font, no text is cut off and no label runs into a neighbour.
     void textsFitTheirPlaces()
     {
