@@ -18,14 +18,6 @@ namespace spritel::cli {
 
 namespace {
 
-Palette paletteOf(const DefFileInfo& def)
-{
-    Palette palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = {def.palette[i][2], def.palette[i][1], def.palette[i][0], 0};
-    return palette;
-}
-
 const DefGroupInfo& groupNumbered(const DefFileInfo& def, std::uint32_t number, const std::string& name)
 {
     for (const auto& group : def.groups)
@@ -50,12 +42,10 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
                         << (def.groups.size() == 1 ? " group\n" : " groups\n");
             return kExitSuccess;
         }
-        const Palette palette = paletteOf(def);
+        const Palette palette = defPalette(def);
         std::vector<Bitmap> frames;
         for (const auto offset : groupNumbered(def, options.group, name).offsets) {
-            const auto record = std::find_if(def.frames.begin(), def.frames.end(),
-                                             [&](const DefFrameInfo& f) { return f.offset == offset; });
-            frames.push_back(frameOnCanvas(record->frame, def.width, def.height, palette));
+            frames.push_back(frameOnCanvas(recordAt(def, offset)->frame, def.width, def.height, palette));
         }
         const int delay = std::max(1, static_cast<int>(std::lround(100.0 / options.fps)));
         writeFileAtomically(options.output, encodeGifAnimation(frames, palette, delay));

@@ -83,4 +83,20 @@ DefFileInfo parseDef(std::span<const std::uint8_t> file)
     return info;
 }
 
+Palette defPalette(const DefFileInfo& def)
+{
+    Palette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = {def.palette[i][2], def.palette[i][1], def.palette[i][0], 0};
+    return palette;
+}
+
+const DefFrameInfo* recordAt(const DefFileInfo& def, std::uint32_t offset)
+{
+    // Records are kept in file order.
+    const auto found = std::lower_bound(def.frames.begin(), def.frames.end(), offset,
+                                        [](const DefFrameInfo& record, std::uint32_t at) { return record.offset < at; });
+    return found != def.frames.end() && found->offset == offset ? &*found : nullptr;
+}
+
 } // namespace spritel

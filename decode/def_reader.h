@@ -37,4 +37,11 @@ struct DefFileInfo {
 // core/limits.h are faults.
 DefFileInfo parseDef(std::span<const std::uint8_t> file);
 
+// The DEF's palette as pictures carry it (blue, green, red; reserved bytes zero).
+Palette defPalette(const DefFileInfo& def);
+
+// The record a group block's offset points at; nullptr for an offset that starts none (parseDef
+// accepts no such file).
+const DefFrameInfo* recordAt(const DefFileInfo& def, std::uint32_t offset);
+
 } // namespace spritel

@@ -255,9 +255,7 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
         settings.height = std::to_string(info.height);
     }
 
-    Palette palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = PaletteEntry{info.palette[i][2], info.palette[i][1], info.palette[i][0], 0};
+    const Palette palette = defPalette(info);
 
     // One picture per record and name; entries list them group by group.
     const std::string extension = format == PictureFormat::Png ? ".png" : ".bmp";

@@ -55,17 +55,13 @@ RgbaImage contactSheet(const DefFileInfo& def)
         for (int x = 0; x < sheet.width; ++x)
             put(sheet, x, y, kBackground, kBackground, kBackground);
 
-    Palette palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = {def.palette[i][2], def.palette[i][1], def.palette[i][0], 0};
+    const Palette palette = defPalette(def);
     for (std::size_t g = 0; g < def.groups.size(); ++g) {
         const auto& group = def.groups[g];
         const int top = kGap + static_cast<int>(g) * cellHeight;
         drawText(sheet, kGap, top, "group " + std::to_string(group.number));
         for (std::size_t f = 0; f < group.offsets.size(); ++f) {
-            const auto record = std::find_if(def.frames.begin(), def.frames.end(),
-                                             [&](const DefFrameInfo& info) { return info.offset == group.offsets[f]; });
-            const Bitmap frame = frameOnCanvas(record->frame, def.width, def.height, palette);
+            const Bitmap frame = frameOnCanvas(recordAt(def, group.offsets[f])->frame, def.width, def.height, palette);
             const int left = kGap + titleWidth + static_cast<int>(f) * cellWidth;
             for (int y = 0; y < frame.height; ++y)
                 for (int x = 0; x < frame.width; ++x) {

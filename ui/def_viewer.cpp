@@ -346,9 +346,8 @@ const DecodedFrame* DefViewer::frameAt(int group, int frame) const
     if (static_cast<std::size_t>(frame) >= info.offsets.size())
         return nullptr;
     const std::uint32_t offset = info.offsets[static_cast<std::size_t>(frame)];
-    const auto found = std::find_if(def_->frames.begin(), def_->frames.end(),
-                                    [offset](const DefFrameInfo& record) { return record.offset == offset; });
-    return found == def_->frames.end() ? nullptr : &found->frame;
+    const DefFrameInfo* record = recordAt(*def_, offset);
+    return record ? &record->frame : nullptr;
 }
 
 void DefViewer::showPicture()
