@@ -45,6 +45,25 @@ Palette quantizedPalette(const std::vector<std::filesystem::path>& trueColour, c
     return quantizePalette(pointers, base, mapping);
 }
 
+// The frames' kinds from their headers: the true-colour ones, and the first indexed one's palette.
+struct FrameKinds {
+    std::vector<std::filesystem::path> trueColour;
+    std::optional<Palette> firstIndexed;
+};
+
+FrameKinds frameKinds(const std::vector<std::filesystem::path>& frames)
+{
+    FrameKinds kinds;
+    for (const auto& path : frames) {
+        const BitmapInfo info = readBitmapInfo(path);
+        if (!info.indexed)
+            kinds.trueColour.push_back(path);
+        else if (!kinds.firstIndexed)
+            kinds.firstIndexed = info.palette;
+    }
+    return kinds;
+}
+
 } // namespace
 
 FrameColours chooseFrameColours(const std::vector<std::filesystem::path>& frames, const ColourSettings& settings)
@@ -53,15 +72,7 @@ FrameColours chooseFrameColours(const std::vector<std::filesystem::path>& frames
     colours.mapping.dither = settings.dither;
     colours.mapping.shadowFromAlpha = settings.shadowFromAlpha;
 
-    std::vector<std::filesystem::path> trueColour;
-    std::optional<Palette> firstIndexed;
-    for (const auto& path : frames) {
-        const BitmapInfo info = readBitmapInfo(path);
-        if (!info.indexed)
-            trueColour.push_back(path);
-        else if (!firstIndexed)
-            firstIndexed = info.palette;
-    }
+    const auto [trueColour, firstIndexed] = frameKinds(frames);
     if (trueColour.empty())
         return colours;
 
@@ -82,19 +93,16 @@ bool needsPaletteFile(const Project& project)
 {
     if (!project.colours.paletteFile.empty() || project.colours.quantize)
         return false;
-    bool trueColour = false;
+    std::vector<std::filesystem::path> frames;
+    for (const auto& entry : project.frames.entries())
+        if (!entry.isSeparator())
+            frames.push_back(project.resolve(entry.text));
     try {
-        for (const auto& entry : project.frames.entries()) {
-            if (entry.isSeparator())
-                continue;
-            if (readBitmapInfo(project.resolve(entry.text)).indexed)
-                return false;
-            trueColour = true;
-        }
+        const FrameKinds kinds = frameKinds(frames);
+        return !kinds.trueColour.empty() && !kinds.firstIndexed;
     } catch (const Error&) {
         return false;
     }
-    return trueColour;
 }
 
 Bitmap readFrameBitmap(const std::filesystem::path& path, const FrameColours& colours, MappingSummary& summary)
