@@ -153,7 +153,7 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
     build->add_option("--name-mask", c.nameMask, "Frame names from this text and two characters of the file name")
         ->type_name("TEXT")
         ->group(kSettingsGroup);
-    addSwitch(*build, "palette-check", c.paletteCheck, "Warn about frames with another palette than the first");
+    addSwitch(*build, "palette-check", c.paletteCheck, "Stop at frames with another palette than the first (they are always warned about; --yes builds anyway)");
     build->add_option("--offset-x", c.offsetX, "Manual X offset, or \"auto\"")
         ->check(readerCheck(parseOffset, ""))
         ->type_name("N|auto")
