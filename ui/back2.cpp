@@ -202,15 +202,13 @@ void TForm1::runHandler(const std::function<void()>& body)
 
 void TForm1::setGauge(int value)
 {
-    // The gauge shows values above 100 as 100, and repaints at once: the build blocks the
-    // event loop, so this is its only visible progress. A new build takes the place of the
-    // last one's written path.
+    // The gauge shows values above 100 as 100. A new build takes the place of the last one's
+    // written path.
     if (value > 0 && Gauge1->format() != QStringLiteral("%p%")) {
         Gauge1->setFormat(QStringLiteral("%p%"));
         Gauge1->setToolTip(kGaugeToolTip);
     }
     Gauge1->setValue(std::clamp(value, 0, 100));
-    Gauge1->repaint();
 }
 
 void TForm1::showWrittenPath(const std::filesystem::path& output, const QString& mapping)
