@@ -31,7 +31,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(658, 469);
-    move(255, 307);
+    placeOnScreen(*this, QPoint(255, 307)); // the designed place, moved onto a smaller screen
 
     // The platform's sans font at 11 pixels, a little narrower so the texts fit the fixed places.
     QFont windowFont = QApplication::font();
