@@ -43,6 +43,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     describeControls();
     connectHandlers();
     createDefViewerOpening();
+    setAcceptDrops(true); // DEF files, DefLists and pictures (back2_drops.cpp)
     FormCreate();
 }
 
