@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -70,6 +71,13 @@ void TForm1::connectHandlers()
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(WizardButton, &QPushButton::clicked, this, &TForm1::WizardButtonClick);
     connect(help, &QPushButton::clicked, this, &TForm1::helpClick);
+    // The last projects, from the right button of "Wczytaj DefListę".
+    Button4->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Button4, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = recentProjectsMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(Button4->mapToGlobal(at));
+    });
 }
 
 void TForm1::FormCreate()
@@ -127,7 +135,7 @@ void TForm1::CB6Click()
 
 void TForm1::BitBtn2Click()
 {
-    if (const auto files = execute(SaveDialog1, dialogs_))
+    if (const auto files = ask(SaveDialog1))
         Edit3->setText(files->first());
 }
 

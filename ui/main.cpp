@@ -12,25 +12,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include <string>
 
 namespace {
-
-// A DefList named on the command line opens as if chosen in the load dialog with its kind
-// recognised from its text: the current directory moves to its folder.
-void openDefListAtStart(spritel::ui::TForm1& form, const QString& argument)
-{
-    form.runHandler([&] {
-        const QFileInfo file(argument);
-        QDir::setCurrent(file.absolutePath());
-        form.loadDefList(file.absoluteFilePath());
-    });
-}
 
 // A DEF file named on the command line opens in the DEF viewer instead: told by its ".def"
 // extension, or by its bytes reading as a DEF file.
@@ -95,9 +84,10 @@ int main(int argc, char* argv[])
     }
 
     spritel::ui::TForm1 Form1(dialogs);
+    Form1.rememberBetweenRuns(std::make_unique<QSettings>(QStringLiteral("Spritel"), QStringLiteral("spritel-gui")));
     Form1.createHelpWindow();
     if (!arguments.isEmpty())
-        openDefListAtStart(Form1, arguments.first());
+        Form1.openDefListFile(arguments.first());
     Form1.show();
 
     if (parser.isSet(screenshot)) {
