@@ -4,6 +4,7 @@
 
 #include "core/bitmap.h"
 #include "core/file_io.h"
+#include "ui/app_icon.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
 #include "ui/window_placement.h"
@@ -27,7 +28,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Spritel Ver 8.5 User Edition - polskie tłumaczenie Orvane"));
-    setWindowIcon(QIcon(QStringLiteral(":/spritel/spritel.png")));
+    setWindowIcon(applicationIcon());
     // A fixed dialog frame: no resizing and no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

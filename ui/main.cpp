@@ -4,6 +4,7 @@
 #include "core/output_file.h"
 #include "decode/def_reader.h"
 #include "deflist/deflist.h"
+#include "ui/app_icon.h"
 #include "ui/back2.h"
 #include "ui/check_list_box.h"
 #include "ui/def_viewer.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
     // One look on every desktop, so the fixed places of the controls fit everywhere.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     spritel::ui::installPolishQtTranslations();
+    QApplication::setWindowIcon(spritel::ui::applicationIcon()); // the help window's too
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Compiles lists of 256-colour BMP frames into DEF files."));
