@@ -6,6 +6,8 @@
 #include "cli/palette_report.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/frame_groups.h"
+#include "core/group_names.h"
 #include "deflist/deflist.h"
 #include "deflist/settings_block.h"
 
@@ -30,7 +32,7 @@ void chooseOutput(Project& project, const DefListFile& file, const BuildCommandO
 {
     if (options.output && !options.writesToStandardOutput())
         project.settings.defPath = displayPath(std::filesystem::absolute(*options.output));
-    else if (!file.content.settings)
+    else if (!file.content.settings && !options.fromGroups())
         project.settings.defPath = displayPath(std::filesystem::path(file.path).replace_extension(".def").filename());
 }
 
@@ -55,11 +57,11 @@ const char* optionOf(Setting setting, const BuildCommandOptions& options)
 }
 
 // A setting fault, named by where the setting came from: an option, or the project's line.
-std::string settingMessage(const SettingError& e, const DefListFile& file, const BuildCommandOptions& options)
+std::string settingMessage(const SettingError& e, const std::string& name, const DefListFile& file,
+                           const BuildCommandOptions& options)
 {
     if (const char* option = optionOf(e.setting(), options))
         return std::string(option) + ": " + e.what();
-    const std::string name = displayPath(file.path);
     if (file.content.settings)
         return name + ": line " + std::to_string(settingsBlockLine(e.setting())) + ": " + e.what();
     return name + ": " + e.what();
@@ -76,15 +78,30 @@ int fail(Console& console, const std::string& message)
     return kExitError;
 }
 
+// The project to build: a DefList read from disk, or frames found by --group patterns.
+struct Source {
+    DefListFile file;     // the DefList; its path is empty for --group
+    std::string name;     // names the project in messages
+};
+
 } // namespace
 
 int runBuildCommand(const BuildCommandOptions& options, Console& console)
 {
-    DefListFile file;
+    Source source;
+    DefListFile& file = source.file;
     Project project;
     try {
-        file = readDefList(options.project, options.listKind);
-        project = projectFromDefList(file);
+        if (options.fromGroups()) {
+            // No DefList: the window's start-up settings, numbered as the groups say.
+            project.frames = frameListFromGroups(options.groups);
+            project.settings.creatureType = kOwnNumbersCreatureType;
+            source.name = "--group";
+        } else {
+            file = readDefList(options.project, options.listKind);
+            project = projectFromDefList(file);
+            source.name = displayPath(file.path);
+        }
         project.colours = options.colours;
         project.colours.warnAboutPalettes = true; // the palette check, when on, may also stop the build
         project.options.shareIdenticalRecords = options.shareFrames;
@@ -103,19 +120,21 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         };
     if (options.depfile)
         outputs.companions.push_back({*options.depfile, [&](const BuildResult& result) {
-                                          std::vector<std::filesystem::path> inputs{file.path};
+                                          std::vector<std::filesystem::path> inputs;
+                                          if (!options.fromGroups())
+                                              inputs.push_back(file.path);
                                           inputs.insert(inputs.end(), result.inputs.begin(), result.inputs.end());
                                           return depfileText(options.output.value_or(result.output), inputs);
                                       }});
 
-    const std::string projectName = displayPath(file.path);
+    const std::string& projectName = source.name;
     CliReporter reporter(console, console.errIsTerminal && !options.quiet, options.yes);
     BuildResult result;
     try {
         result = buildDef(project, reporter, outputs);
     } catch (const SettingError& e) {
         reporter.clear();
-        return fail(console, settingMessage(e, file, options));
+        return fail(console, settingMessage(e, source.name, file, options));
     } catch (const std::exception& e) {
         reporter.clear();
         return fail(console, projectName + ": " + e.what());

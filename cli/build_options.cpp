@@ -1,6 +1,7 @@
 #include "cli/build_options.h"
 
 #include "core/integer_text.h"
+#include "core/setting_names.h"
 
 #include <stdexcept>
 
@@ -32,6 +33,8 @@ void applyOverrides(BuildSettings& s, const SettingOverrides& o)
         s.frameType = *o.frameType;
     if (o.defType)
         s.defType = *o.defType;
+    else if (o.frameType)
+        s.defType = defTypeOfFrameType(*o.frameType);
     if (o.creatureType)
         s.creatureType = *o.creatureType;
     if (o.shadow)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/frame_groups.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "deflist/deflist.h"
@@ -30,6 +31,7 @@ struct SettingOverrides {
     std::optional<std::optional<std::int32_t>> offsetY;    // --offset-y
 };
 
+// A frame type given without a DEF type also sets the DEF type the window picks for it.
 void applyOverrides(BuildSettings& settings, const SettingOverrides& overrides);
 
 // List positions, 1-based with separators counted, from `first` to `last`.
@@ -39,7 +41,8 @@ struct PositionRange {
 };
 
 struct BuildCommandOptions {
-    std::filesystem::path project;
+    std::filesystem::path project;            // the DefList; unused when `groups` is given
+    std::vector<GroupSource> groups;          // --group N PATTERN...: frames without a DefList
     std::optional<DefListKind> listKind;      // --list-kind; detected when absent
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> depfile;
@@ -50,6 +53,7 @@ struct BuildCommandOptions {
     bool quiet = false;
     bool shareFrames = false;                 // --share-frames: identical records written once
 
+    bool fromGroups() const { return !groups.empty(); }
     // "-o -": the DEF goes to standard output.
     bool writesToStandardOutput() const { return output && *output == "-"; }
 };

@@ -4,12 +4,20 @@
 #include "cli/convert_command.h"
 #include "cli/extract_command.h"
 #include "cli/exit_codes.h"
+#include "cli/init_command.h"
 #include "cli/inspect_command.h"
+#include "cli/ninja_command.h"
 #include "cli/preview_command.h"
+#include "cli/usage.h"
+#include "core/closest_name.h"
+#include "core/frame_groups.h"
+#include "core/setting_names.h"
 #include "core/settings.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
 
 namespace spritel::cli {
@@ -71,19 +79,11 @@ ColourSettings colourSettings(const ColourLine& c)
     return s;
 }
 
-// The build command's options as CLI11 fills them; turned into BuildCommandOptions after parsing.
-struct BuildCommandLine {
-    std::string project;
-    std::string listKind;
-    std::string output;
-    std::string depfile;
-    std::vector<std::string> checked;
-    bool yes = false;
-    bool quiet = false;
-    bool shareFrames = false;
-    int frameType = 0;
-    int defType = 0;
-    int creatureType = 0;
+// The settings options as CLI11 fills them (build and init); types stay texts until read.
+struct SettingsLine {
+    std::string frameType;
+    std::string defType;
+    std::string creatureType;
     bool shadow = false;
     bool border = false;
     bool paletteCheck = false;
@@ -92,7 +92,29 @@ struct BuildCommandLine {
     std::string nameMask;
     std::string offsetX;
     std::string offsetY;
+};
+
+// The build command's options as CLI11 fills them; turned into BuildCommandOptions after parsing.
+struct BuildCommandLine {
+    std::string project;
+    std::string listKind;
+    std::string output;
+    std::string depfile;
+    std::vector<std::string> checked;
+    std::vector<std::vector<std::string>> groups;
+    bool yes = false;
+    bool quiet = false;
+    bool shareFrames = false;
+    SettingsLine settings;
     ColourLine colours;
+};
+
+struct InitCommandLine {
+    std::string output;
+    std::vector<std::vector<std::string>> groups;
+    bool force = false;
+    bool quiet = false;
+    SettingsLine settings;
 };
 
 // --NAME and --no-NAME on one value: the last one given wins.
@@ -103,13 +125,95 @@ CLI::Option* addSwitch(CLI::App& command, const std::string& name, bool& value, 
         ->group(kSettingsGroup);
 }
 
+std::string typeHelp(const char* what, std::span<const SettingName> names, const char* numbers)
+{
+    return std::string(what) + ": " + nameList(names) + "; " + numbers;
+}
+
+// The settings a DefList's settings block holds, for build and init alike.
+void addSettingOptions(CLI::App& command, SettingsLine& c)
+{
+    command.add_option("--frame-type", c.frameType,
+                       typeHelp("How frames are encoded", frameTypeNames(), "or 0 to 3. Also sets the DEF type that "
+                                                                             "goes with it unless --def-type is given"))
+        ->check(readerCheck(readFrameType, ""))
+        ->type_name("NAME")
+        ->group(kSettingsGroup);
+    command.add_option("--def-type", c.defType,
+                       typeHelp("The DEF file's type", defTypeNames(), "or its type code 0x40 to 0x49, or 0 to 9 "
+                                                                       "(type code 0x49 - N)"))
+        ->check(readerCheck(readDefType, ""))
+        ->type_name("NAME")
+        ->group(kSettingsGroup);
+    command.add_option("--creature-type", c.creatureType,
+                       typeHelp("Group numbering", creatureTypeNames(), "or -1 to 14. 'own' (14) takes the group "
+                                                                        "numbers as written; the others count on "
+                                                                        "from the first group's number"))
+        ->check(readerCheck(readCreatureType, ""))
+        ->type_name("NAME")
+        ->group(kSettingsGroup);
+    addSwitch(command, "shadow", c.shadow, "Generate shadows");
+    addSwitch(command, "border", c.border, "Light border around the frames marked with --check");
+    auto* size = command.add_option("--size", c.size, "Cut or extend every frame to a fixed canvas")
+                     ->check(readerCheck(parseCanvasSize, ""))
+                     ->type_name("WxH")
+                     ->group(kSettingsGroup);
+    command.add_flag("--no-size", c.noSize, "Keep each frame's own size")->excludes(size)->group(kSettingsGroup);
+    command.add_option("--name-mask", c.nameMask, "Frame names from this text and two characters of the file name")
+        ->type_name("TEXT")
+        ->group(kSettingsGroup);
+    addSwitch(command, "palette-check", c.paletteCheck, "Stop at frames with another palette than the first (they are always warned about; --yes builds anyway)");
+    command.add_option("--offset-x", c.offsetX, "Manual X offset, or \"auto\"")
+        ->check(readerCheck(parseOffset, ""))
+        ->type_name("N|auto")
+        ->group(kSettingsGroup);
+    command.add_option("--offset-y", c.offsetY, "Manual Y offset, or \"auto\"")
+        ->check(readerCheck(parseOffset, ""))
+        ->type_name("N|auto")
+        ->group(kSettingsGroup);
+    // A setting given twice: the last one counts, as with the switches.
+    for (const char* name : {"--frame-type", "--def-type", "--creature-type", "--size", "--name-mask", "--offset-x",
+                             "--offset-y"})
+        command.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// --group N PATTERN...: may be given again for each group.
+CLI::Option* addGroupOption(CLI::App& command, std::vector<std::vector<std::string>>& groups, const char* help)
+{
+    return command.add_option("--group", groups, help)
+        ->expected(2, CLI::detail::expected_max_vector_size)
+        ->type_name("N PATTERN...");
+}
+
+// A word from a fixed list, as CLI11's check reads it.
+CLI::Validator oneOf(std::vector<std::string> words, const char* kind)
+{
+    return CLI::Validator(
+        [words, kind](std::string& text) {
+            if (std::find(words.begin(), words.end(), text) != words.end())
+                return std::string();
+            std::string message = std::string("unknown ") + kind + " '" + text + "'";
+            if (const auto nearest = closestName(text, words))
+                message += "; did you mean '" + *nearest + "'?";
+            std::string all;
+            for (const auto& w : words)
+                all += (all.empty() ? "" : ", ") + w;
+            return message + " (choose " + all + ")";
+        },
+        "");
+}
+
 CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
 {
-    auto* build = app.add_subcommand("build", "Build the DEF file that a DefList project (.h3l) describes");
-    build->add_option("project", c.project, "The DefList file")->required()->type_name("FILE");
+    auto* build = app.add_subcommand("build", "Build the DEF file that a DefList project (.h3l) describes, or "
+                                              "that --group patterns find");
+    build->add_option("project", c.project, "The DefList file")->type_name("FILE");
+    addGroupOption(*build, c.groups,
+                   "Instead of a project: group number N (0 to 255) of the frames PATTERN finds (a file, a folder's "
+                   ".bmp and .png files, or a glob such as 'walk*.bmp'); again for each group. Needs -o");
     build->add_option("--list-kind", c.listKind,
                       "plain: frame lines only; settings: a 15-line settings block first (default: detected)")
-        ->check(CLI::IsMember({"plain", "settings"}))
+        ->check(oneOf({"plain", "settings"}, "list kind"))
         ->type_name("KIND");
     build->add_option("-o,--output", c.output,
                       "The DEF file to write, - for standard output (default: the project's DEF path taken "
@@ -127,49 +231,71 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
     build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
     build->add_flag("--share-frames", c.shareFrames,
                     "Frames whose encoded records are the same share one record in the DEF file");
-
-    build->add_option("--frame-type", c.frameType,
-                      "0 row-segment frames (buttons, backgrounds, creatures), 1 raw (roads, shadows), "
-                      "2 block-segment (map objects), 3 raw 32 x 32 tiles (terrain)")
-        ->check(CLI::Range(0, kFrameTypeCount - 1))
-        ->type_name("N")
-        ->group(kSettingsGroup);
-    build->add_option("--def-type", c.defType, "DEF type N, written as type code 0x49 - N; 0 to 9")
-        ->check(CLI::Range(0, kDefTypeCount - 1))
-        ->type_name("N")
-        ->group(kSettingsGroup);
-    build->add_option("--creature-type", c.creatureType,
-                      "Group numbering: -1 none, 0 to 13 a kind of creature, 14 the project's own numbers")
-        ->check(CLI::Range(kCreatureTypeMin, kCreatureTypeMax))
-        ->type_name("N")
-        ->group(kSettingsGroup);
-    addSwitch(*build, "shadow", c.shadow, "Generate shadows");
-    addSwitch(*build, "border", c.border, "Light border around the frames marked with --check");
-    auto* size = build->add_option("--size", c.size, "Cut or extend every frame to a fixed canvas")
-                     ->check(readerCheck(parseCanvasSize, ""))
-                     ->type_name("WxH")
-                     ->group(kSettingsGroup);
-    build->add_flag("--no-size", c.noSize, "Keep each frame's own size")->excludes(size)->group(kSettingsGroup);
-    build->add_option("--name-mask", c.nameMask, "Frame names from this text and two characters of the file name")
-        ->type_name("TEXT")
-        ->group(kSettingsGroup);
-    addSwitch(*build, "palette-check", c.paletteCheck, "Stop at frames with another palette than the first (they are always warned about; --yes builds anyway)");
-    build->add_option("--offset-x", c.offsetX, "Manual X offset, or \"auto\"")
-        ->check(readerCheck(parseOffset, ""))
-        ->type_name("N|auto")
-        ->group(kSettingsGroup);
-    build->add_option("--offset-y", c.offsetY, "Manual Y offset, or \"auto\"")
-        ->check(readerCheck(parseOffset, ""))
-        ->type_name("N|auto")
-        ->group(kSettingsGroup);
+    addSettingOptions(*build, c.settings);
     addColourOptions(*build, c.colours);
     return build;
+}
+
+CLI::App* addInitCommand(CLI::App& app, InitCommandLine& c)
+{
+    auto* init = app.add_subcommand("init", "Write a DefList project (with a settings block) for the frames that "
+                                            "folders and globs find");
+    addGroupOption(*init, c.groups,
+                   "Group number N (0 to 255) of the frames PATTERN finds: a file, a folder's .bmp and .png files, "
+                   "or a glob such as 'walk*.bmp', in natural order (walk2 before walk10); again for each group");
+    init->add_option("-o,--output", c.output, "The DefList file to write (.h3l)")->type_name("FILE");
+    init->add_flag("--force", c.force, "Replace the DefList when it exists");
+    init->add_flag("-q,--quiet", c.quiet, "No summary");
+    addSettingOptions(*init, c.settings);
+    return init;
 }
 
 template <typename T>
 std::optional<T> given(const CLI::App& command, const char* name, const T& value)
 {
     return command.count(name) ? std::optional<T>(value) : std::nullopt;
+}
+
+SettingOverrides settingOverrides(const CLI::App& command, const SettingsLine& c)
+{
+    SettingOverrides s;
+    if (command.count("--frame-type"))
+        s.frameType = readFrameType(c.frameType);
+    if (command.count("--def-type"))
+        s.defType = readDefType(c.defType);
+    if (command.count("--creature-type"))
+        s.creatureType = readCreatureType(c.creatureType);
+    s.shadow = given(command, "--shadow", c.shadow);
+    s.border = given(command, "--border", c.border);
+    s.paletteCheck = given(command, "--palette-check", c.paletteCheck);
+    if (command.count("--size"))
+        s.size = parseCanvasSize(c.size);
+    s.noSize = c.noSize;
+    s.nameMask = given(command, "--name-mask", c.nameMask);
+    if (command.count("--offset-x"))
+        s.offsetX = parseOffset(c.offsetX);
+    if (command.count("--offset-y"))
+        s.offsetY = parseOffset(c.offsetY);
+    return s;
+}
+
+// --group values: the number first, then the patterns (CLI11 has counted them).
+std::vector<GroupSource> groupSources(const std::vector<std::vector<std::string>>& groups)
+{
+    std::vector<GroupSource> sources;
+    for (const auto& g : groups) {
+        GroupSource source;
+        try {
+            source.number = readGroupNumber(g.front());
+        } catch (const std::invalid_argument& e) {
+            throw CLI::ValidationError("--group", e.what());
+        }
+        if (g.size() < 2)
+            throw CLI::ValidationError("--group", "group " + g.front() + " needs a file, folder or glob after its number");
+        source.patterns.assign(g.begin() + 1, g.end());
+        sources.push_back(std::move(source));
+    }
+    return sources;
 }
 
 BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& c)
@@ -189,22 +315,46 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
     o.shareFrames = c.shareFrames;
     o.colours = colourSettings(c.colours);
 
-    SettingOverrides& s = o.overrides;
-    s.frameType = given(build, "--frame-type", c.frameType);
-    s.defType = given(build, "--def-type", c.defType);
-    s.creatureType = given(build, "--creature-type", c.creatureType);
-    s.shadow = given(build, "--shadow", c.shadow);
-    s.border = given(build, "--border", c.border);
-    s.paletteCheck = given(build, "--palette-check", c.paletteCheck);
-    if (build.count("--size"))
-        s.size = parseCanvasSize(c.size);
-    s.noSize = c.noSize;
-    s.nameMask = given(build, "--name-mask", c.nameMask);
-    if (build.count("--offset-x"))
-        s.offsetX = parseOffset(c.offsetX);
-    if (build.count("--offset-y"))
-        s.offsetY = parseOffset(c.offsetY);
+    o.overrides = settingOverrides(build, c.settings);
+    o.groups = groupSources(c.groups);
     return o;
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* kFooter =
+    "Names for numbers:\n"
+    "  --def-type       NAMES_DEF\n"
+    "                   or the type code 0x40..0x49, or 0..9 (code 0x49 - N)\n"
+    "  --frame-type     NAMES_FRAME, or 0..3\n"
+    "  --creature-type  NAMES_CREATURE, or -1..14\n"
+    "\n"
+    "Examples:\n"
+    "  spritel init -o walk.h3l --def-type creature --group 0 'walk*.bmp' --group 2 attack/\n"
+    "  spritel build walk.h3l --shadow -o walk.def\n"
+    "  spritel build --group 0 tiles/ --frame-type terrain -o tiles.def\n"
+    "  spritel ninja mod/ -o build.ninja && ninja\n"
+    "\n"
+    "Exit codes: 0 success, 1 an error (the output is left as it was), 2 a usage error.\n"
+    "Run 'spritel COMMAND --help' for the options of a command.\n";
+
+std::string footer()
+{
+    std::string text = kFooter;
+    const auto put = [&](const char* key, const std::string& value) { text.replace(text.find(key), std::string_view(key).size(), value); };
+    put("NAMES_DEF", nameList(defTypeNames()));
+    put("NAMES_FRAME", nameList(frameTypeNames()));
+    put("NAMES_CREATURE", nameList(creatureTypeNames()));
+    return text;
+}
+
+int usageError(Console& console, const std::string& message, const CLI::App& command)
+{
+    const std::string help = command.get_parent() ? "spritel " + command.get_name() + " --help" : "spritel --help";
+    console.err << message << "\nRun '" << help << "' for usage.\n";
+    return kExitUsage;
 }
 
 } // namespace
@@ -212,14 +362,16 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
 int runSpritel(int argc, const char* const* argv, Console& console)
 {
     CLI::App app("Spritel compiles lists of 256-colour BMP frames into DEF files.", "spritel");
-    app.set_version_flag("--version", std::string("spritel ") + SPRITEL_VERSION);
-    app.require_subcommand(1);
-    app.footer("Exit codes: 0 success, 1 an error (the output is left as it was), 2 a usage error.\n"
-               "Run 'spritel COMMAND --help' for the options of a command.\n");
+    app.formatter(plainFormatter());
+    app.set_version_flag("-V,--version", std::string("spritel ") + SPRITEL_VERSION);
+    app.set_help_flag("-h,--help", "Show this help and exit");
+    app.require_subcommand(0, 1);
+    app.footer(footer());
 
     BuildCommandLine buildLine;
     CLI::App* build = addBuildCommand(app, buildLine);
-
+    InitCommandLine initLine;
+    CLI::App* init = addInitCommand(app, initLine);
     auto* convert = app.add_subcommand(
         "convert", "Write pictures as 8-bit BMPs, true-colour ones mapped onto one palette as a build would");
     std::vector<std::string> convertInputs;
@@ -248,7 +400,18 @@ int runSpritel(int argc, const char* const* argv, Console& console)
         ->required()
         ->type_name("FILE");
     preview->add_option("--fps", previewOptions.fps, "Frames a second (default 10)")
-        ->check(CLI::Range(1.0, 100.0))
+        ->check(readerCheck(
+            [](const std::string& text) {
+                std::size_t used = 0;
+                double fps = 0;
+                try {
+                    fps = std::stod(text, &used);
+                } catch (const std::exception&) {
+                }
+                if (used != text.size() || !(fps >= 1 && fps <= 100))
+                    throw std::invalid_argument("'" + text + "' is not a number from 1 to 100");
+            },
+            ""))
         ->type_name("N");
 
     auto* inspect = app.add_subcommand("inspect", "Check a DEF file and show its groups and frames");
@@ -267,32 +430,93 @@ int runSpritel(int argc, const char* const* argv, Console& console)
         ->required()
         ->type_name("DIR");
     extract->add_option("--format", extractFormat, "The pictures' file format (default: bmp)")
-        ->check(CLI::IsMember({"bmp", "png"}))
+        ->check(oneOf({"bmp", "png"}, "picture format"))
         ->type_name("bmp|png");
     extract->add_flag("-q,--quiet", extractOptions.quiet, "No summary");
 
+    auto* ninja = app.add_subcommand(
+        "ninja", "Write a Ninja file that builds every DefList project (.h3l) under a folder into its DEF file");
+    NinjaCommandOptions ninjaOptions;
+    std::string ninjaFolder, ninjaOutput = "build.ninja";
+    ninja->add_option("folder", ninjaFolder, "The folder to search, subfolders too")->required()->type_name("DIR");
+    ninja->add_option("-o,--output", ninjaOutput, "The Ninja file to write (default: build.ninja)")->type_name("FILE");
+    ninja->add_option("--program", ninjaOptions.program,
+                      "The spritel the build runs (default: this one, by its full path)")
+        ->type_name("FILE");
+    ninja->add_flag("-q,--quiet", ninjaOptions.quiet, "No summary");
+
+    for (CLI::App* command : app.get_subcommands({}))
+        command->formatter(plainFormatter());
+
+    std::vector<std::string> commandNames;
+    for (const CLI::App* command : app.get_subcommands({}))
+        commandNames.push_back(command->get_name());
+    std::string commandList;
+    for (const auto& name : commandNames)
+        commandList += (commandList.empty() ? "" : ", ") + name;
+
     const std::string first = argc > 1 ? argv[1] : "";
-    if (!first.empty() && first[0] != '-' && first != build->get_name() && first != convert->get_name()
-        && first != inspect->get_name() && first != extract->get_name() && first != preview->get_name()) {
-        console.err << "spritel: error: unknown command '" << argv[1]
-                    << "' (commands: build, convert, extract, inspect, preview)\n"
-                    << "Run 'spritel --help' for usage.\n";
-        return kExitUsage;
+    if (argc < 2)
+        return usageError(console, "spritel: a command is required (commands: " + commandList + ")", app);
+    if (first[0] != '-' && std::find(commandNames.begin(), commandNames.end(), first) == commandNames.end()) {
+        std::string message = "spritel: unknown command '" + first + "'";
+        if (const auto nearest = closestName(first, commandNames))
+            message += "; did you mean '" + *nearest + "'?";
+        return usageError(console, message + " (commands: " + commandList + ")", app);
     }
+
+    // The command being parsed, for the wording of its errors.
+    const CLI::App* current = &app;
+    for (CLI::App* command : app.get_subcommands({}))
+        if (command->get_name() == first)
+            current = command;
+
+    BuildCommandOptions buildOptionsParsed;
+    InitCommandOptions initOptions;
     try {
         app.parse(argc, argv);
+        if (app.get_subcommands().empty())
+            throw CLI::RequiredError("A subcommand");
         if (app.got_subcommand(preview) && !previewOptions.sheet && !previewGroup->count())
-            throw CLI::RequiredError("--group or --sheet");
-        if (app.got_subcommand(build) && buildLine.output == "-" && build->count("--depfile"))
-            throw CLI::ValidationError("--depfile", "a dependency file needs a DEF file, not standard output (-o -)");
+            throw CLI::ValidationError("--group or --sheet", "one of them is needed");
+        if (app.got_subcommand(build)) {
+            const bool groups = build->count("--group") > 0;
+            if (groups && !buildLine.project.empty())
+                throw CLI::ValidationError("--group", "builds without a project; give either a project or --group");
+            if (!groups && buildLine.project.empty())
+                throw CLI::ValidationError("project", "give a DefList project, or --group N PATTERN... with -o");
+            if (groups && !build->count("--output"))
+                throw CLI::ValidationError("--group", "needs -o FILE, the DEF file to write");
+            if (groups && build->count("--list-kind"))
+                throw CLI::ValidationError("--list-kind", "is for a project; --group reads no DefList");
+            if (buildLine.output == "-" && build->count("--depfile"))
+                throw CLI::ValidationError("--depfile", "a dependency file needs a DEF file, not standard output (-o -)");
+            buildOptionsParsed = buildOptions(*build, buildLine);
+        }
+        if (app.got_subcommand(init)) {
+            if (!init->count("--group"))
+                throw CLI::ValidationError("--group", "at least one group is needed: --group N PATTERN...");
+            if (!init->count("--output"))
+                throw CLI::ValidationError("--output", "needs the DefList file to write, e.g. -o walk.h3l");
+            initOptions.output = initLine.output;
+            initOptions.groups = groupSources(initLine.groups);
+            initOptions.overrides = settingOverrides(*init, initLine.settings);
+            initOptions.force = initLine.force;
+            initOptions.quiet = initLine.quiet;
+        }
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, console.out, console.err); // --help, --version
-        console.err << "spritel: error: " << e.what()
-                    << "\nRun 'spritel --help' or 'spritel COMMAND --help' for usage.\n";
-        return kExitUsage;
+        return usageError(console, usageMessage(*current, e), *current);
     }
 
+    if (app.got_subcommand(init))
+        return runInitCommand(initOptions, console);
+    if (app.got_subcommand(ninja)) {
+        ninjaOptions.folder = ninjaFolder;
+        ninjaOptions.output = ninjaOutput;
+        return runNinjaCommand(ninjaOptions, console);
+    }
     if (app.got_subcommand(inspect))
         return runInspectCommand(inspectFile, json, console);
     if (app.got_subcommand(extract)) {
@@ -308,7 +532,7 @@ int runSpritel(int argc, const char* const* argv, Console& console)
         return runConvertCommand({{convertInputs.begin(), convertInputs.end()}, convertFolder,
                                   colourSettings(convertColours), convertQuiet},
                                  console);
-    return runBuildCommand(buildOptions(*build, buildLine), console);
+    return runBuildCommand(buildOptionsParsed, console);
 }
 
 } // namespace spritel::cli

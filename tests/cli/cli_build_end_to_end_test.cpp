@@ -219,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         BuildSettings s = everythingOff();
                         s.frameType = 0;
+                        s.defType = 2; // a frame type alone brings the DEF type the window picks for it
                         s.border = true;
                         return s;
                     }(),
@@ -445,7 +446,11 @@ TEST_P(SpritelUsageErrors, ExitTwoAndLeaveTheOutput)
 
     EXPECT_EQ(run.exitCode, 2) << run.err;
     const std::string first = run.err.substr(0, run.err.find('\n'));
-    EXPECT_TRUE(first.starts_with("spritel: error: ")) << run.err;
+    // Usage errors name the command they belong to: "spritel build: --size: ...".
+    const auto& args = GetParam().args;
+    const bool known = !args.empty() && (args[0] == "build" || args[0] == "inspect");
+    EXPECT_TRUE(first.starts_with(known ? "spritel " + args[0] + ": " : "spritel: ")) << run.err;
+    EXPECT_EQ(first.find("error: "), std::string::npos) << "usage errors need no label: " << run.err;
     EXPECT_NE(first.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(test::readText(art() / "out.def"), "old content");
 }
@@ -470,10 +475,15 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{buildWith({"--check", "2,5-3"}), "'5-3' is a range that runs backwards"},
                     UsageCase{buildWith({"--offset-x", "left"}), "'left' is not a whole number or \"auto\""},
                     UsageCase{buildWith({"--list-kind", "other"}), "--list-kind"},
-                    UsageCase{buildWith({"--bogus"}), "--bogus"},
+                    UsageCase{buildWith({"--bogus"}), "unknown option '--bogus'"},
+                    UsageCase{buildWith({"--shaodw"}), "unknown option '--shaodw'; did you mean --shadow?"},
+                    UsageCase{buildWith({"--def-type", "crature"}),
+                              "--def-type: unknown DEF type 'crature'; did you mean 'creature'? (names: map-hero, "},
+                    UsageCase{buildWith({"--def-type", "1", "--def-type"}), "--def-type: a value is missing"},
+                    UsageCase{{"biuld"}, "unknown command 'biuld'; did you mean 'build'?"},
                     UsageCase{{"build"}, "project"},
                     UsageCase{{"inspect"}, "file"},
-                    UsageCase{{}, "subcommand"},
+                    UsageCase{{}, "a command is required (commands: build, init, "},
                     UsageCase{{"frobnicate"}, "frobnicate"}));
 
 TEST_F(SpritelBuild, HelpAndVersion)
@@ -482,15 +492,24 @@ TEST_F(SpritelBuild, HelpAndVersion)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Usage: spritel"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("inspect"), std::string::npos);
+    for (const char* part : {"map-object", "green-dragon", "spritel init -o", "spritel ninja"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
 
     const auto buildHelp = spritel({"build", "--help"});
     EXPECT_EQ(buildHelp.exitCode, 0);
     for (const char* option : {"--frame-type", "--check", "--depfile", "--no-shadow", "--offset-y", "--yes"})
         EXPECT_NE(buildHelp.out.find(option), std::string::npos) << option;
 
-    const auto version = spritel({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.out.starts_with("spritel ")) << version.out;
+    for (const char* flag : {"--version", "-V"}) {
+        const auto version = spritel({flag});
+        EXPECT_EQ(version.exitCode, 0) << flag;
+        EXPECT_TRUE(version.out.starts_with("spritel 0.")) << version.out;
+    }
+
+    // The help pages carry no CLI11 decorations.
+    for (const auto& page : {help.out, buildHelp.out})
+        for (const char* decoration : {"{false}", "Excludes", "REQUIRED", "TEXT:"})
+            EXPECT_EQ(page.find(decoration), std::string::npos) << decoration << " in\n" << page;
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+#include "cli/ninja_command.h"
+
+#include "cli/exit_codes.h"
+#include "core/error.h"
+#include "core/file_io.h"
+#include "core/output_file.h"
+#include "deflist/deflist.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <system_error>
+#include <vector>
+
+namespace spritel::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isProject(const fs::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".h3l";
+}
+
+std::vector<fs::path> projectsUnder(const fs::path& folder)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        throw Error(displayPath(folder) + ": no such folder");
+    std::vector<fs::path> found;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (isProject(it->path()) && it->is_regular_file())
+            found.push_back(it->path());
+    if (ec)
+        throw Error(displayPath(folder) + ": cannot read the folder (" + ec.message() + ")");
+    std::sort(found.begin(), found.end(),
+              [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
+    return found;
+}
+
+// The DEF file a project builds to when no -o is given, as `spritel build` picks it.
+fs::path defOf(const fs::path& project)
+{
+    const DefListFile file = readDefList(project);
+    if (file.content.settings)
+        return project.parent_path() / pathFromText(file.content.settings->defPath);
+    return fs::path(project).replace_extension(".def");
+}
+
+// A path as seen from the Ninja file's folder, where ninja runs the commands.
+std::string fromNinjaFolder(const fs::path& path, const fs::path& ninjaFolder)
+{
+    const auto absolute = fs::absolute(path).lexically_normal();
+    const auto base = fs::absolute(ninjaFolder.empty() ? fs::path(".") : ninjaFolder).lexically_normal();
+    const auto relative = absolute.lexically_relative(base);
+    return (relative.empty() ? absolute : relative).generic_string();
+}
+
+// A word for the shell: quoted when it holds anything but plain path characters.
+std::string shellWord(const std::string& word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
+    });
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string thisProgram()
+{
+    std::error_code ec;
+    const auto self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("spritel") : self.string();
+}
+
+} // namespace
+
+std::string ninjaPath(std::string_view path)
+{
+    std::string out;
+    for (const char c : path) {
+        if (c == '$' || c == ' ' || c == ':')
+            out += '$';
+        out += c;
+    }
+    return out;
+}
+
+int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
+{
+    try {
+        const fs::path ninjaFolder = options.output.parent_path();
+        const auto projects = projectsUnder(options.folder);
+        if (projects.empty())
+            throw Error(displayPath(options.folder) + ": holds no .h3l project");
+
+        std::string program = options.program.empty() ? thisProgram() : options.program;
+        std::string commandWord;
+        for (const char c : shellWord(program))
+            commandWord += c == '$' ? std::string("$$") : std::string(1, c);
+
+        std::string text = "# Written by 'spritel ninja': one DEF file per DefList project under "
+            + displayPath(options.folder) + ".\n"
+            "rule def\n"
+            "  command = " + commandWord + " build $in -o $out --depfile $out.d -q\n"
+            "  description = DEF $out\n"
+            "  depfile = $out.d\n"
+            "  deps = gcc\n\n";
+        std::map<std::string, std::string> builtBy; // DEF -> project, for outputs named twice
+        std::string defaults;
+        for (const auto& project : projects) {
+            const std::string def = fromNinjaFolder(defOf(project), ninjaFolder);
+            const std::string input = fromNinjaFolder(project, ninjaFolder);
+            if (const auto [it, added] = builtBy.emplace(def, input); !added)
+                throw Error(input + ": builds " + def + ", which " + it->second + " builds too");
+            text += "build " + ninjaPath(def) + ": def " + ninjaPath(input) + "\n";
+            defaults += " " + ninjaPath(def);
+        }
+        text += "\ndefault" + defaults + "\n";
+        writeFileAtomically(options.output, text);
+
+        if (!options.quiet)
+            console.out << "wrote " << displayPath(options.output) << ": " << projects.size()
+                        << (projects.size() == 1 ? " project\n" : " projects\n");
+        return kExitSuccess;
+    } catch (const std::exception& e) {
+        console.err << "spritel: error: " << e.what() << '\n';
+        return kExitError;
+    }
+}
+
+} // namespace spritel::cli

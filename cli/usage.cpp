@@ -1,0 +1,113 @@
+#include "cli/usage.h"
+
+#include "core/closest_name.h"
+
+#include <regex>
+#include <sstream>
+
+namespace spritel::cli {
+
+namespace {
+
+class PlainFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* opt, bool positional) const override
+    {
+        if (positional)
+            return opt->get_name(true, false);
+        std::string names;
+        for (const auto& s : opt->get_snames())
+            names.append(names.empty() ? "" : ", ").append("-" + s);
+        for (const auto& l : opt->get_lnames())
+            names.append(names.empty() ? "" : ", ").append("--" + l);
+        return names;
+    }
+
+    std::string make_option_opts(const CLI::Option* opt) const override
+    {
+        if (opt->get_type_size() == 0 || opt->get_type_name().empty())
+            return {};
+        return " " + opt->get_type_name();
+    }
+};
+
+std::vector<std::string> optionNames(const CLI::App& command)
+{
+    std::vector<std::string> names;
+    for (const CLI::Option* opt : command.get_options()) {
+        for (const auto& l : opt->get_lnames())
+            names.push_back("--" + l);
+    }
+    return names;
+}
+
+// "NAME: rest" -> NAME, when the text starts with an option's or a position's name.
+std::string leadingName(const std::string& text)
+{
+    const auto colon = text.find(": ");
+    return colon == std::string::npos ? std::string() : text.substr(0, colon);
+}
+
+} // namespace
+
+std::shared_ptr<CLI::Formatter> plainFormatter() { return std::make_shared<PlainFormatter>(); }
+
+std::string usagePrefix(const CLI::App& command)
+{
+    return command.get_parent() ? "spritel " + command.get_name() + ": " : "spritel: ";
+}
+
+std::string unexpectedArgumentMessage(const CLI::App& command, const std::string& argument)
+{
+    std::string message = usagePrefix(command);
+    if (argument.size() < 2 || argument[0] != '-')
+        return message + "unexpected argument '" + argument + "'";
+    const std::string name = argument.substr(0, argument.find('='));
+    message += "unknown option '" + name + "'";
+    if (name.starts_with("--")) {
+        if (const auto nearest = closestName(name, optionNames(command)))
+            message += "; did you mean " + *nearest + "?";
+    }
+    return message;
+}
+
+std::string usageMessage(const CLI::App& command, const CLI::Error& error)
+{
+    const std::string text = error.what();
+    const std::string prefix = usagePrefix(command);
+    std::smatch m;
+
+    if (dynamic_cast<const CLI::ExcludesError*>(&error)
+        && std::regex_match(text, m, std::regex("(\\S+) excludes (\\S+)")))
+        return prefix + m[1].str() + " and " + m[2].str() + " cannot be given together";
+    if (dynamic_cast<const CLI::RequiredError*>(&error)) {
+        if (text == "A subcommand is required")
+            return prefix + "a command is required";
+        if (std::regex_match(text, m, std::regex("(\\S+) is required")))
+            return prefix + m[1].str() + " is missing";
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+        const std::string name = leadingName(text);
+        if (text.find("At Most") != std::string::npos)
+            return prefix + name + ": given more values than it takes";
+        if (!name.empty())
+            return prefix + name + ": a value is missing";
+    }
+    if (dynamic_cast<const CLI::ConversionError*>(&error)) {
+        if (std::regex_match(text, m, std::regex("Could not convert: (\\S+) = (.*)")))
+            return prefix + m[1].str() + ": '" + m[2].str() + "' is not a number";
+        if (std::regex_match(text, m, std::regex("(\\S+): too many inputs for a flag")))
+            return prefix + m[1].str() + " takes no value";
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
+        const auto colon = text.find(": ");
+        std::istringstream rest(colon == std::string::npos ? std::string() : text.substr(colon + 2));
+        std::string first;
+        if (rest >> first)
+            return unexpectedArgumentMessage(command, first);
+    }
+    // Validation messages are ours already: "NAME: what is wrong".
+    return prefix + text;
+}
+
+} // namespace spritel::cli

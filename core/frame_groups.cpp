@@ -1,0 +1,145 @@
+#include "core/frame_groups.h"
+
+#include "core/error.h"
+#include "core/integer_text.h"
+
+#include <glob.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace spritel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool isPicture(const fs::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), lower);
+    return extension == ".bmp" || extension == ".png";
+}
+
+bool isRegularFile(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string textOf(const fs::path& path)
+{
+    const auto u8 = path.generic_u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+std::vector<std::string> picturesInFolder(const std::string& folder)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (isPicture(it->path()) && isRegularFile(it->path()))
+            found.push_back(textOf((fs::path(folder) / it->path().filename()).lexically_normal()));
+    if (ec)
+        throw Error(folder + ": cannot read the folder (" + ec.message() + ")");
+    return found;
+}
+
+std::vector<std::string> globbed(const std::string& pattern)
+{
+    glob_t matches{};
+    const int status = ::glob(pattern.c_str(), GLOB_NOSORT, nullptr, &matches);
+    std::vector<std::string> found;
+    if (status == 0)
+        for (std::size_t i = 0; i < matches.gl_pathc; ++i)
+            if (isPicture(matches.gl_pathv[i]) && isRegularFile(matches.gl_pathv[i]))
+                found.emplace_back(matches.gl_pathv[i]);
+    ::globfree(&matches);
+    return found;
+}
+
+// The pictures one pattern stands for, in natural order.
+std::vector<std::string> expand(const std::string& pattern, unsigned number)
+{
+    const auto where = " (group " + std::to_string(number) + ")";
+    std::vector<std::string> found;
+    std::error_code ec;
+    if (pattern.find_first_of("*?[") == std::string::npos) {
+        if (fs::is_directory(pattern, ec)) {
+            found = picturesInFolder(pattern);
+            if (found.empty())
+                throw Error("folder '" + pattern + "'" + where + " holds no .bmp or .png file");
+        } else if (fs::exists(pattern, ec)) {
+            return {pattern};
+        } else {
+            throw Error("'" + pattern + "'" + where + ": no such file or folder");
+        }
+    } else {
+        found = globbed(pattern);
+        if (found.empty())
+            throw Error("'" + pattern + "'" + where + " matches no .bmp or .png file");
+    }
+    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return naturalLess(a, b); });
+    return found;
+}
+
+} // namespace
+
+std::uint8_t readGroupNumber(std::string_view text)
+{
+    const auto value = parseInteger(text);
+    if (!value || *value < 0 || *value > 255 || text.front() == '+')
+        throw std::invalid_argument("group number '" + std::string(text) + "' is not a whole number from 0 to 255");
+    return static_cast<std::uint8_t>(*value);
+}
+
+FrameList frameListFromGroups(const std::vector<GroupSource>& groups)
+{
+    FrameList list;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        for (const auto& pattern : groups[k].patterns)
+            for (auto& path : expand(pattern, groups[k].number))
+                list.append(std::move(path));
+        list.appendSeparator();
+        list.setGroupNumber(k, groups[k].number);
+    }
+    return list;
+}
+
+bool naturalLess(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            const std::size_t si = i, sj = j;
+            while (i < a.size() && isDigit(a[i]))
+                ++i;
+            while (j < b.size() && isDigit(b[j]))
+                ++j;
+            // Compare the values without leading zeros: the longer run is larger, else by digits.
+            std::string_view x = a.substr(si, i - si), y = b.substr(sj, j - sj);
+            x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
+            y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            if (x != y)
+                return x < y;
+            continue;
+        }
+        if (lower(a[i]) != lower(b[j]))
+            return lower(a[i]) < lower(b[j]);
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return j < b.size() && i == a.size();
+    return a < b;
+}
+
+} // namespace spritel

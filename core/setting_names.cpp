@@ -1,0 +1,151 @@
+#include "core/setting_names.h"
+
+#include "core/closest_name.h"
+#include "core/integer_text.h"
+#include "core/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <vector>
+
+namespace spritel {
+
+namespace {
+
+// The order of the window's lists; several items say "map objects", the one the window picks
+// for map-object frames keeps the plain name.
+constexpr SettingName kDefTypes[] = {
+    {0, "map-hero", "0x49, heroes on the map"},
+    {1, "unknown-48", "0x48, unknown"},
+    {2, "interface", "0x47, buildings and buttons"},
+    {3, "unknown-46", "0x46, unknown"},
+    {4, "terrain", "0x45, terrain"},
+    {5, "map-object-44", "0x44, map objects"},
+    {6, "map-object", "0x43, map objects"},
+    {7, "creature", "0x42, creatures"},
+    {8, "map-object-41", "0x41, map objects"},
+    {9, "spell", "0x40, battle spells"},
+};
+
+constexpr SettingName kFrameTypes[] = {
+    {0, "interface", "buttons, backgrounds, creatures"},
+    {1, "road", "roads, shadows"},
+    {2, "map-object", "map objects"},
+    {3, "terrain", "terrain tiles of 32 x 32"},
+};
+
+// Items 1, 6, 11 and 13 have no name in the window either: they are taken by number only.
+constexpr SettingName kCreatureTypes[] = {
+    {-1, "none", "no creature numbering"},
+    {0, "priest", "priest"},
+    {2, "marksman", "marksman"},
+    {3, "titan", "titan"},
+    {4, "ghost", "ghost"},
+    {5, "wraith", "wraith"},
+    {7, "golem", "golem"},
+    {8, "devil", "devil"},
+    {9, "unicorn", "unicorn"},
+    {10, "man-at-arms", "man-at-arms"},
+    {12, "green-dragon", "green dragon"},
+    {14, "own", "the project's own group numbers"},
+};
+
+std::string lowerCase(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::optional<int> byName(std::string_view text, std::span<const SettingName> names)
+{
+    const std::string lower = lowerCase(text);
+    for (const auto& n : names)
+        if (n.name == lower)
+            return n.item;
+    return std::nullopt;
+}
+
+[[noreturn]] void unknown(std::string_view text, const char* kind, std::span<const SettingName> names,
+                          const char* numbers)
+{
+    std::vector<std::string> all;
+    for (const auto& n : names)
+        all.emplace_back(n.name);
+    std::string message = std::string("unknown ") + kind + " '" + std::string(text) + "'";
+    if (const auto nearest = closestName(text, all))
+        message += "; did you mean '" + *nearest + "'?";
+    message += " (names: " + nameList(names) + "; or " + numbers + ")";
+    throw std::invalid_argument(message);
+}
+
+// A number within [low, high], or nullopt when the text is no number at all.
+std::optional<int> number(std::string_view text, int low, int high, const char* kind, const char* choose)
+{
+    const auto value = parseInteger(text);
+    if (!value)
+        return std::nullopt;
+    if (*value < low || *value > high)
+        throw std::invalid_argument(std::string(kind) + " " + std::string(text) + " does not exist (" + choose + ")");
+    return *value;
+}
+
+} // namespace
+
+std::span<const SettingName> defTypeNames() { return kDefTypes; }
+std::span<const SettingName> frameTypeNames() { return kFrameTypes; }
+std::span<const SettingName> creatureTypeNames() { return kCreatureTypes; }
+
+int defTypeOfFrameType(int frameType)
+{
+    static constexpr int kDefTypeOfFrameType[kFrameTypeCount] = {2, 4, 6, 4};
+    return frameType >= 0 && frameType < kFrameTypeCount ? kDefTypeOfFrameType[frameType] : 2;
+}
+
+int readDefType(std::string_view text)
+{
+    if (const auto item = byName(text, kDefTypes))
+        return *item;
+    const std::string lower = lowerCase(text);
+    if (lower.starts_with("0x") || lower.starts_with("$")) {
+        const std::string digits = lower.substr(lower.front() == '$' ? 1 : 2);
+        const bool hex = !digits.empty() && digits.size() <= 2
+            && std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c); });
+        const int code = hex ? std::stoi(digits, nullptr, 16) : -1;
+        if (code < 0x40 || code > 0x49)
+            throw std::invalid_argument("type code " + std::string(text) + " does not exist (choose 0x40 to 0x49)");
+        return 0x49 - code;
+    }
+    if (const auto item = number(text, 0, kDefTypeCount - 1, "DEF type", "choose a name, 0x40 to 0x49, or 0 to 9"))
+        return *item;
+    unknown(text, "DEF type", kDefTypes, "a type code 0x40 to 0x49, or 0 to 9");
+}
+
+int readFrameType(std::string_view text)
+{
+    if (const auto item = byName(text, kFrameTypes))
+        return *item;
+    if (const auto item = number(text, 0, kFrameTypeCount - 1, "frame type", "choose a name or 0 to 3"))
+        return *item;
+    unknown(text, "frame type", kFrameTypes, "0 to 3");
+}
+
+int readCreatureType(std::string_view text)
+{
+    if (const auto item = byName(text, kCreatureTypes))
+        return *item;
+    if (const auto item = number(text, kCreatureTypeMin, kCreatureTypeMax, "creature type", "choose a name or -1 to 14"))
+        return *item;
+    unknown(text, "creature type", kCreatureTypes, "-1 to 14");
+}
+
+std::string nameList(std::span<const SettingName> names)
+{
+    std::string out;
+    for (const auto& n : names)
+        out.append(out.empty() ? "" : ", ").append(n.name);
+    return out;
+}
+
+} // namespace spritel
