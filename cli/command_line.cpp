@@ -481,6 +481,7 @@ int runSpritel(int argc, const char* const* argv, Console& console)
             throw CLI::ValidationError("--group or --sheet", "one of them is needed");
         if (app.got_subcommand(build)) {
             const bool groups = build->count("--group") > 0;
+            groupSources(buildLine.groups); // a group's own faults first
             if (groups && !buildLine.project.empty())
                 throw CLI::ValidationError("--group", "builds without a project; give either a project or --group");
             if (!groups && buildLine.project.empty())

@@ -2,6 +2,7 @@
 
 #include "core/closest_name.h"
 
+#include <cctype>
 #include <regex>
 #include <sstream>
 
@@ -83,8 +84,17 @@ std::string usageMessage(const CLI::App& command, const CLI::Error& error)
     if (dynamic_cast<const CLI::RequiredError*>(&error)) {
         if (text == "A subcommand is required")
             return prefix + "a command is required";
-        if (std::regex_match(text, m, std::regex("(\\S+) is required")))
+        if (std::regex_match(text, m, std::regex("(\\S+) is required"))) {
+            // A position is named by its shape and what it is: "missing FILE (the DEF file)".
+            for (const CLI::Option* opt : command.get_options())
+                if (opt->get_name() == m[1].str() && opt->get_lnames().empty() && opt->get_snames().empty()) {
+                    std::string what = opt->get_description();
+                    if (!what.empty())
+                        what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+                    return prefix + "missing " + opt->get_type_name() + " (" + what + ")";
+                }
             return prefix + m[1].str() + " is missing";
+        }
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
         const std::string name = leadingName(text);
