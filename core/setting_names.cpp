@@ -122,22 +122,26 @@ int readDefType(std::string_view text)
     unknown(text, "DEF type", kDefTypes, "a type code 0x40 to 0x49, or 0 to 9");
 }
 
-int readFrameType(std::string_view text)
+namespace {
+
+// A name of the list or a number from `low` to `high`.
+int readItem(std::string_view text, std::span<const SettingName> names, int low, int high, const char* kind)
 {
-    if (const auto item = byName(text, kFrameTypes))
+    if (const auto item = byName(text, names))
         return *item;
-    if (const auto item = number(text, 0, kFrameTypeCount - 1, "frame type", "choose a name or 0 to 3"))
+    const std::string range = std::to_string(low) + " to " + std::to_string(high);
+    if (const auto item = number(text, low, high, kind, ("choose a name or " + range).c_str()))
         return *item;
-    unknown(text, "frame type", kFrameTypes, "0 to 3");
+    unknown(text, kind, names, range.c_str());
 }
+
+} // namespace
+
+int readFrameType(std::string_view text) { return readItem(text, kFrameTypes, 0, kFrameTypeCount - 1, "frame type"); }
 
 int readCreatureType(std::string_view text)
 {
-    if (const auto item = byName(text, kCreatureTypes))
-        return *item;
-    if (const auto item = number(text, kCreatureTypeMin, kCreatureTypeMax, "creature type", "choose a name or -1 to 14"))
-        return *item;
-    unknown(text, "creature type", kCreatureTypes, "-1 to 14");
+    return readItem(text, kCreatureTypes, kCreatureTypeMin, kCreatureTypeMax, "creature type");
 }
 
 std::string nameList(std::span<const SettingName> names)
