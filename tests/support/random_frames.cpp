@@ -76,11 +76,11 @@ Bitmap randomFrame(std::uint32_t seed)
     switch (uniform(random, 0, 24)) {
     case 0:
         width = 65536 + uniform(random, -2, 9); // the walks count columns in 16 bits
-        height = uniform(random, 1, 3);
+        height = uniform(random, 2, 6);
         break;
     case 1:
         height = 65536 + uniform(random, -2, 9); // and rows
-        width = uniform(random, 1, 3);
+        width = uniform(random, 3, 12);
         break;
     default:
         break;
