@@ -30,7 +30,7 @@ void castShadow(WalkRows& rows)
         if (shadowRow == 0 && rows.walkSeesPixels(u)) {
             shadowRow = static_cast<std::uint16_t>(u);
         } else if (shadowRow != 0 && shadowRow != u && rows.held(u)) {
-            if (rows.held(shadowRow))
+            if (rows.walkedEnd() > 2 && rows.held(shadowRow))
                 shadeUnder(rows.row(u) + 2, rows.row(shadowRow) + 2, rows.walkedEnd() - 2, kShadow);
             if (rows.visitsExtraByte() && rows.get(u * stride + walkWidth) != 0) {
                 const std::uint64_t target = shadowRow * stride + walkWidth;
@@ -107,6 +107,10 @@ void drawBorder(WalkRows& rows)
         };
         for (; end - c >= words::kSize; c += words::kSize) {
             const std::uint64_t pixels = words::load(row + c);
+            if (pixels == 0) {
+                words::store(sources.data() + c, 0);
+                continue;
+            }
             const std::uint64_t strong = words::atLeast(pixels, 6);
             const std::uint64_t weak = words::nonZero(pixels) & ~words::atLeast(pixels, kShadow);
             if (weak == 0) {

@@ -30,9 +30,12 @@ void castRow(WalkRows& rows, std::uint32_t u, std::uint16_t shadowRow, std::uint
 
     const std::uint32_t end = rows.walkedEnd();
     const std::uint32_t wordsFrom = std::clamp<std::uint32_t>(shift, 2, end);
-    for (std::uint32_t w = 2; w < wordsFrom; ++w)
-        visit(w);
-    if (rows.held(shadowRow))
+    const std::uint8_t* source = rows.row(u);
+    for (std::uint32_t w = 2; w < wordsFrom; ++w) {
+        if (source[w] != 0)
+            visit(w);
+    }
+    if (end > wordsFrom && rows.held(shadowRow))
         shadeUnder(rows.row(u) + wordsFrom, rows.row(shadowRow) + (wordsFrom - shift), end - wordsFrom, kShadow);
     if (rows.visitsExtraByte())
         visit(rows.walkWidth());
