@@ -15,12 +15,6 @@
 namespace spritel {
 namespace {
 
-// Seeds of the frames: each entry is a first seed and how many follow it.
-constexpr struct {
-    std::uint32_t first;
-    std::uint32_t count;
-} kSeeds[] = {{1, 400}, {90001, 100}, {4000000000u, 100}};
-
 // The record, or the error's message: both sides must agree on either.
 std::string outcome(const std::function<Bytes()>& encode)
 {
@@ -32,19 +26,16 @@ std::string outcome(const std::function<Bytes()>& encode)
     }
 }
 
+// Each random frame on a canvas of its own size and on a random canvas.
 template <typename Check>
 void forEachFrame(Check&& check)
 {
-    for (const auto& seeds : kSeeds) {
-        for (std::uint32_t seed = seeds.first; seed - seeds.first < seeds.count; ++seed) {
-            const Bitmap frame = test::randomFrame(seed);
-            const test::RandomCanvas canvas = test::randomCanvas(frame, seed);
-            SCOPED_TRACE(test::frameLabel(seed, frame) + " on " + std::to_string(canvas.width) + " x "
-                         + std::to_string(canvas.height));
-            check(CanvasView(frame), seed);
-            check(CanvasView(frame, canvas.width, canvas.height), seed);
-        }
-    }
+    test::forEachRandomFrame([&](const Bitmap& frame, std::uint32_t seed) {
+        const test::RandomCanvas canvas = test::randomCanvas(frame, seed);
+        check(CanvasView(frame), seed);
+        SCOPED_TRACE("on " + std::to_string(canvas.width) + " x " + std::to_string(canvas.height));
+        check(CanvasView(frame, canvas.width, canvas.height), seed);
+    });
 }
 
 TEST(EncodersSameness, OpaqueBoundsMatchTheByteByByteSearch)

@@ -7,30 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace spritel {
 namespace {
 
-// Seeds of the frames: each entry is a first seed and how many follow it.
-constexpr struct {
-    std::uint32_t first;
-    std::uint32_t count;
-} kSeeds[] = {{1, 400}, {90001, 100}, {4000000000u, 100}};
-
-template <typename Check>
-void forEachFrame(Check&& check)
-{
-    for (const auto& seeds : kSeeds) {
-        for (std::uint32_t seed = seeds.first; seed - seeds.first < seeds.count; ++seed) {
-            const Bitmap frame = test::randomFrame(seed);
-            SCOPED_TRACE(test::frameLabel(seed, frame));
-            check(frame);
-        }
-    }
-}
-
 TEST(WalksSameness, CreatureShadowAndBorderMatchTheByteByByteWalk)
 {
-    forEachFrame([](const Bitmap& frame) {
+    test::forEachRandomFrame([](const Bitmap& frame, std::uint32_t) {
         for (const auto& [shadow, border] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
             Bitmap fast = frame;
             Bitmap expected = frame;
@@ -43,7 +27,7 @@ TEST(WalksSameness, CreatureShadowAndBorderMatchTheByteByByteWalk)
 
 TEST(WalksSameness, ObjectShadowMatchesTheByteByByteWalk)
 {
-    forEachFrame([](const Bitmap& frame) {
+    test::forEachRandomFrame([](const Bitmap& frame, std::uint32_t) {
         Bitmap fast = frame;
         Bitmap expected = frame;
         castObjectShadow(fast);

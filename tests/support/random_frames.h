@@ -2,6 +2,8 @@
 
 #include "core/bitmap.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -24,5 +26,23 @@ RandomCanvas randomCanvas(const Bitmap& frame, std::uint32_t seed);
 
 // "seed 17: 9 x 300" for failure messages.
 std::string frameLabel(std::uint32_t seed, const Bitmap& frame);
+
+// Calls check(frame, seed) for the frames of the sameness tests, each traced with its seed.
+template <typename Check>
+void forEachRandomFrame(Check&& check)
+{
+    // Each entry is a first seed and how many follow it.
+    constexpr struct {
+        std::uint32_t first;
+        std::uint32_t count;
+    } kSeeds[] = {{1, 400}, {90001, 100}, {4000000000u, 100}};
+    for (const auto& seeds : kSeeds) {
+        for (std::uint32_t seed = seeds.first; seed - seeds.first < seeds.count; ++seed) {
+            const Bitmap frame = randomFrame(seed);
+            SCOPED_TRACE(frameLabel(seed, frame));
+            check(frame, seed);
+        }
+    }
+}
 
 } // namespace spritel::test
