@@ -75,6 +75,8 @@ Bitmap randomFrame(std::uint32_t seed)
     std::int32_t height = randomSide(random);
     switch (uniform(random, 0, 24)) {
     case 0:
+    case 2:
+    case 3:
         width = 65536 + uniform(random, -2, 9); // the walks count columns in 16 bits
         height = uniform(random, 2, 6);
         break;
@@ -92,10 +94,11 @@ Bitmap randomFrame(std::uint32_t seed)
     if (style == 0)
         return frame; // all transparent
     // The figure's box; the margins around it stay transparent (sometimes there are none).
+    // Past 65,535 only the first columns and the bottom rows are walked: the box reaches them.
     const bool noMargin = style == 1;
-    const std::int32_t left = noMargin ? 0 : uniform(random, 0, width - 1);
-    const std::int32_t top = noMargin ? 0 : uniform(random, 0, height - 1);
-    const std::int32_t right = noMargin ? width : uniform(random, left + 1, width);
+    const std::int32_t left = noMargin ? 0 : uniform(random, 0, width > 65535 ? 4 : width - 1);
+    const std::int32_t top = noMargin ? 0 : uniform(random, height > 65535 ? height - 24 : 0, height - 1);
+    const std::int32_t right = noMargin ? width : uniform(random, left + 1, width > 65535 ? left + 24 : width);
     const std::int32_t bottom = noMargin ? height : uniform(random, top + 1, height);
     const int zeroWeight = uniform(random, 0, 5);
     for (std::int32_t y = top; y < bottom; ++y) {
