@@ -129,16 +129,15 @@ void drawBorder(WalkRows& rows)
 
         if (first <= last) {
             // In the row: a byte is marked from a source on either side.
-            for (std::size_t x = first - 1; x <= std::min(last + 1, end - 1);) {
-                if (end - 1 - x >= words::kSize && x + words::kSize <= last + 2) {
-                    const std::uint64_t flags = words::load(sources.data() + x - 1) | words::load(sources.data() + x + 1);
-                    words::store(row + x, markedWord(words::load(row + x), flags));
-                    x += words::kSize;
-                } else {
-                    if ((sources[x - 1] | sources[x + 1]) != 0 && row[x] < kBorder)
-                        row[x] = kBorder;
-                    ++x;
-                }
+            const std::size_t markEnd = std::min(last + 2, end);
+            std::size_t x = first - 1;
+            for (; markEnd - x >= words::kSize; x += words::kSize) {
+                const std::uint64_t flags = words::load(sources.data() + x - 1) | words::load(sources.data() + x + 1);
+                words::store(row + x, markedWord(words::load(row + x), flags));
+            }
+            for (; x < markEnd; ++x) {
+                if ((sources[x - 1] | sources[x + 1]) != 0 && row[x] < kBorder)
+                    row[x] = kBorder;
             }
             if (sources[end - 1] != 0)
                 markBorder(rows, u * stride + end); // past the walked columns: padding, the next row or an unwalked pixel
