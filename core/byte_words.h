@@ -57,45 +57,54 @@ inline int lastLane(std::uint64_t word)
         return 7 - std::countr_zero(word) / 8;
 }
 
-// How many of the `n` bytes at `p` lead with `value`.
+// How many of the `n` bytes at `p` lead with `value`. Long runs (a transparent margin) go four
+// words a step.
 inline std::size_t countEqual(const std::uint8_t* p, std::size_t n, std::uint8_t value)
 {
     const std::uint64_t pattern = broadcast(value);
-    std::size_t i = 0;
-    for (; n - i >= kSize; i += kSize) {
-        if (const std::uint64_t differ = load(p + i) ^ pattern)
-            return i + static_cast<std::size_t>(firstLane(differ));
+    const std::uint8_t* q = p;
+    for (const std::uint8_t* const stop = p + (n & ~(4 * kSize - 1)); q != stop; q += 4 * kSize) {
+        if (((load(q) ^ pattern) | (load(q + 8) ^ pattern) | (load(q + 16) ^ pattern) | (load(q + 24) ^ pattern)) != 0)
+            break;
     }
-    while (i < n && p[i] == value)
-        ++i;
-    return i;
+    for (const std::uint8_t* const stop = p + (n & ~(kSize - 1)); q != stop; q += kSize) {
+        if (const std::uint64_t differ = load(q) ^ pattern)
+            return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(firstLane(differ));
+    }
+    for (const std::uint8_t* const stop = p + n; q != stop && *q == value;)
+        ++q;
+    return static_cast<std::size_t>(q - p);
 }
 
 // How many of the `n` bytes at `p` lead with indices of at least `limit` (1..128).
 inline std::size_t countAtLeast(const std::uint8_t* p, std::size_t n, std::uint8_t limit)
 {
-    std::size_t i = 0;
-    for (; n - i >= kSize; i += kSize) {
-        if (const std::uint64_t below = ~atLeast(load(p + i), limit) & kHighs)
-            return i + static_cast<std::size_t>(firstLane(below));
+    const std::uint8_t* q = p;
+    for (const std::uint8_t* const stop = p + (n & ~(kSize - 1)); q != stop; q += kSize) {
+        if (const std::uint64_t below = ~atLeast(load(q), limit) & kHighs)
+            return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(firstLane(below));
     }
-    while (i < n && p[i] >= limit)
-        ++i;
-    return i;
+    for (const std::uint8_t* const stop = p + n; q != stop && *q >= limit;)
+        ++q;
+    return static_cast<std::size_t>(q - p);
 }
 
 // How many of the `n` bytes at `p` end with `value`.
 inline std::size_t countEqualBackward(const std::uint8_t* p, std::size_t n, std::uint8_t value)
 {
     const std::uint64_t pattern = broadcast(value);
-    std::size_t end = n;
-    for (; end >= kSize; end -= kSize) {
-        if (const std::uint64_t differ = load(p + end - kSize) ^ pattern)
-            return n - (end - kSize + static_cast<std::size_t>(lastLane(differ)) + 1);
+    const std::uint8_t* q = p + n; // the bytes from q on are `value`
+    for (const std::uint8_t* const stop = q - (n & ~(4 * kSize - 1)); q != stop; q -= 4 * kSize) {
+        if (((load(q - 32) ^ pattern) | (load(q - 24) ^ pattern) | (load(q - 16) ^ pattern) | (load(q - 8) ^ pattern)) != 0)
+            break;
     }
-    while (end > 0 && p[end - 1] == value)
-        --end;
-    return n - end;
+    for (const std::uint8_t* const stop = q - (static_cast<std::size_t>(q - p) & ~(kSize - 1)); q != stop; q -= kSize) {
+        if (const std::uint64_t differ = load(q - kSize) ^ pattern)
+            return static_cast<std::size_t>(p + n - q) + kSize - 1 - static_cast<std::size_t>(lastLane(differ));
+    }
+    while (q != p && q[-1] == value)
+        --q;
+    return static_cast<std::size_t>(p + n - q);
 }
 
 } // namespace spritel::words
