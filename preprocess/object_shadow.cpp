@@ -1,5 +1,6 @@
 #include "preprocess/object_shadow.h"
 
+#include "core/byte_words.h"
 #include "preprocess/walk_rows.h"
 
 #include <algorithm>
@@ -32,7 +33,8 @@ void castRow(WalkRows& rows, std::uint32_t u, std::uint16_t shadowRow, std::uint
     const std::uint32_t wordsFrom = std::clamp<std::uint32_t>(shift, 2, end);
     const std::uint8_t* source = rows.row(u);
     for (std::uint32_t w = 2; w < wordsFrom; ++w) {
-        if (source[w] != 0)
+        w += static_cast<std::uint32_t>(words::countEqual(source + w, wordsFrom - w, 0));
+        if (w < wordsFrom)
             visit(w);
     }
     if (end > wordsFrom && rows.held(shadowRow))
