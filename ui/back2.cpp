@@ -4,6 +4,7 @@
 
 #include "core/bitmap.h"
 #include "core/file_io.h"
+#include "ui/app_icon.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
 #include "ui/window_placement.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -26,12 +28,12 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Spritel Ver 8.5 User Edition - polskie tłumaczenie Orvane"));
-    setWindowIcon(QIcon(QStringLiteral(":/spritel/spritel.png")));
+    setWindowIcon(applicationIcon());
     // A fixed dialog frame: no resizing and no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(658, 469);
-    move(255, 307);
+    placeOnScreen(*this, QPoint(255, 307)); // the designed place, moved onto a smaller screen
 
     // The platform's sans font at 11 pixels, a little narrower so the texts fit the fixed places.
     QFont windowFont = QApplication::font();
@@ -43,6 +45,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     describeControls();
     connectHandlers();
     createDefViewerOpening();
+    setAcceptDrops(true); // DEF files, DefLists and pictures (back2_drops.cpp)
     FormCreate();
 }
 
@@ -69,6 +72,13 @@ void TForm1::connectHandlers()
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(WizardButton, &QPushButton::clicked, this, &TForm1::WizardButtonClick);
     connect(help, &QPushButton::clicked, this, &TForm1::helpClick);
+    // The last projects, from the right button of "Wczytaj DefListę".
+    Button4->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Button4, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = recentProjectsMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(Button4->mapToGlobal(at));
+    });
 }
 
 void TForm1::FormCreate()
@@ -126,7 +136,7 @@ void TForm1::CB6Click()
 
 void TForm1::BitBtn2Click()
 {
-    if (const auto files = execute(SaveDialog1, dialogs_))
+    if (const auto files = ask(SaveDialog1))
         Edit3->setText(files->first());
 }
 
@@ -202,15 +212,13 @@ void TForm1::runHandler(const std::function<void()>& body)
 
 void TForm1::setGauge(int value)
 {
-    // The gauge shows values above 100 as 100, and repaints at once: the build blocks the
-    // event loop, so this is its only visible progress. A new build takes the place of the
-    // last one's written path.
+    // The gauge shows values above 100 as 100. A new build takes the place of the last one's
+    // written path.
     if (value > 0 && Gauge1->format() != QStringLiteral("%p%")) {
         Gauge1->setFormat(QStringLiteral("%p%"));
         Gauge1->setToolTip(kGaugeToolTip);
     }
     Gauge1->setValue(std::clamp(value, 0, 100));
-    Gauge1->repaint();
 }
 
 void TForm1::showWrittenPath(const std::filesystem::path& output, const QString& mapping)

@@ -6,21 +6,26 @@
 #include "ui/companion_windows.h"
 #include "ui/def_viewer.h"
 #include "ui/dialogs.h"
+#include "ui/remembered_places.h"
 
 #include <QWidget>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
 class QDragEnterEvent;
+class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QSettings;
 class QProgressBar;
 class QPushButton;
 
@@ -161,6 +166,18 @@ public:
     // whose size cannot be read throws after the project is loaded.
     void loadDefList(const QString& path);
 
+    // Opens a DefList as if the user chose it in the load dialog: the dialog remembers it, the
+    // current directory moves to its folder, errors show the error box (drops, recent projects,
+    // the command line).
+    void openDefListFile(const QString& path);
+
+    // Remembers the dialogs' folders and the last projects in `store` from now on, and takes
+    // what it holds from earlier runs.
+    void rememberBetweenRuns(std::unique_ptr<QSettings> store);
+    // The menu of "Wczytaj DefListę"'s right button: the last projects, newest first, and an
+    // item that forgets them. The caller owns it.
+    QMenu* recentProjectsMenu();
+
     // The current directory when the window was created.
     const QString& startDirectory() const { return startDirectory_; }
 
@@ -176,12 +193,22 @@ public:
     // The DEF viewers open now, oldest first.
     QList<DefViewer*> defViewers() const;
 
-    // The one local .def file that dropped data names, or an empty text.
-    static QString droppedDefFile(const QMimeData* data);
+    // What dropped data holds, as far as the main window takes it: one .def file (opens in a
+    // DEF viewer), one .h3l DefList (loads as "Wczytaj DefListę" does), or pictures (.bmp, .pcx,
+    // .png; inserted into the frame list as "DODAJ Plik" does when dropped on it).
+    struct DroppedFiles {
+        enum class Kind { None, DefFile, DefList, Pictures };
+        Kind kind = Kind::None;
+        QStringList files;
+    };
+    static DroppedFiles droppedFiles(const QMimeData* data);
+
+    // Inserts `files` into the frame list as the add dialog's answer is inserted.
+    void addFrameFiles(const QStringList& files);
 
 protected:
-    // A single .def file dropped on the window opens in a DEF viewer; other drops are refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -189,8 +216,10 @@ private:
     void describeControls();
     static const QString kGaugeToolTip;
     void createDefViewerOpening();
+    bool takesDrop(const QMimeData* data, const QPoint& position) const;
     void connectHandlers();
     void setGauge(int value);
+    std::optional<QStringList> ask(FileDialog& dialog);
     void showWrittenPath(const std::filesystem::path& output, const QString& mapping);
     bool choosePaletteIfNeeded();
     void showPreview();
@@ -201,6 +230,7 @@ private:
     Project project_;
     QString startDirectory_;
     std::unique_ptr<QWidget> helpWindow_;
+    RememberedPlaces places_;
 };
 
 } // namespace spritel::ui

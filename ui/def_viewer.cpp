@@ -1,8 +1,10 @@
 #include "ui/def_viewer.h"
 
 #include "core/error.h"
+#include "ui/app_icon.h"
 #include "core/file_io.h"
 #include "core/group_names.h"
+#include "ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -150,12 +152,13 @@ DefViewer::DefViewer(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialo
 {
     setObjectName(QStringLiteral("DefViewer"));
     setWindowTitle(QStringLiteral("Podgląd DEF"));
-    setWindowIcon(QIcon(QStringLiteral(":/spritel/spritel.png")));
+    setWindowIcon(applicationIcon());
     ExtractDialog.name = QStringLiteral("ExtractDialog");
     ExtractDialog.mode = FileDialog::Mode::Folder;
     createControls();
     updateControls();
     resize(1120, 660);
+    fitOnScreen(*this);
 }
 
 DefViewer::~DefViewer() = default;
