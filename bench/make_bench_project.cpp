@@ -1,5 +1,6 @@
 // Writes a creature-like project for whole-build timing: FRAMES frames (450 x 400 unless SIZE
-// says otherwise) in groups of eight, and a DefList naming them. With FILES below FRAMES only that
+// says otherwise) in groups of eight (more when 256 groups of eight cannot hold them: group
+// numbers go up to 255), and a DefList naming them. With FILES below FRAMES only that
 // many bitmaps are written and the list names them over and over, so large projects stay small
 // on the disk. Usage: spritel_make_bench_project FOLDER FRAMES [WIDTHxHEIGHT] [FILES]
 #include "core/bitmap.h"
@@ -55,11 +56,12 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     for (int f = 0; f < files; ++f)
         spritel::writeBitmap(folder / ("frame" + std::to_string(f) + ".bmp"), creatureFrame(f, width, height));
+    const int perGroup = std::max(8, (frames + 255) / 256);
     std::string list;
     for (int f = 0; f < frames; ++f) {
         list += "frame" + std::to_string(f % files) + ".bmp";
-        if (f % 8 == 7 || f == frames - 1)
-            list += "  " + std::to_string(f / 8) + "+";
+        if (f % perGroup == perGroup - 1 || f == frames - 1)
+            list += "  " + std::to_string(f / perGroup) + "+";
         list += "\r\n";
     }
     spritel::writeFileAtomically(folder / "bench.h3l", spritel::Bytes(list.begin(), list.end()));
