@@ -4,13 +4,14 @@
 #include "compile/def_container.h"
 #include "compile/frame_colours.h"
 #include "compile/frame_pipeline.h"
+#include "compile/ordered_workers.h"
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/output_file.h"
-#include "compile/ordered_workers.h"
 #include "preprocess/palette_check.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <utility>
