@@ -31,7 +31,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(658, 469);
-    move(255, 307);
+    placeOnScreen(*this, QPoint(255, 307)); // the designed place, moved onto a smaller screen
 
     // The platform's sans font at 11 pixels, a little narrower so the texts fit the fixed places.
     QFont windowFont = QApplication::font();
@@ -43,6 +43,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     describeControls();
     connectHandlers();
     createDefViewerOpening();
+    setAcceptDrops(true); // DEF files, DefLists and pictures (back2_drops.cpp)
     FormCreate();
 }
 
@@ -202,15 +203,13 @@ void TForm1::runHandler(const std::function<void()>& body)
 
 void TForm1::setGauge(int value)
 {
-    // The gauge shows values above 100 as 100, and repaints at once: the build blocks the
-    // event loop, so this is its only visible progress. A new build takes the place of the
-    // last one's written path.
+    // The gauge shows values above 100 as 100. A new build takes the place of the last one's
+    // written path.
     if (value > 0 && Gauge1->format() != QStringLiteral("%p%")) {
         Gauge1->setFormat(QStringLiteral("%p%"));
         Gauge1->setToolTip(kGaugeToolTip);
     }
     Gauge1->setValue(std::clamp(value, 0, 100));
-    Gauge1->repaint();
 }
 
 void TForm1::showWrittenPath(const std::filesystem::path& output, const QString& mapping)

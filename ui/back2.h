@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QDragEnterEvent;
+class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
 class QFrame;
@@ -176,12 +177,22 @@ public:
     // The DEF viewers open now, oldest first.
     QList<DefViewer*> defViewers() const;
 
-    // The one local .def file that dropped data names, or an empty text.
-    static QString droppedDefFile(const QMimeData* data);
+    // What dropped data holds, as far as the main window takes it: one .def file (opens in a
+    // DEF viewer), one .h3l DefList (loads as "Wczytaj DefListę" does), or pictures (.bmp, .pcx,
+    // .png; inserted into the frame list as "DODAJ Plik" does when dropped on it).
+    struct DroppedFiles {
+        enum class Kind { None, DefFile, DefList, Pictures };
+        Kind kind = Kind::None;
+        QStringList files;
+    };
+    static DroppedFiles droppedFiles(const QMimeData* data);
+
+    // Inserts `files` into the frame list as the add dialog's answer is inserted.
+    void addFrameFiles(const QStringList& files);
 
 protected:
-    // A single .def file dropped on the window opens in a DEF viewer; other drops are refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -189,6 +200,7 @@ private:
     void describeControls();
     static const QString kGaugeToolTip;
     void createDefViewerOpening();
+    bool takesDrop(const QMimeData* data, const QPoint& position) const;
     void connectHandlers();
     void setGauge(int value);
     void showWrittenPath(const std::filesystem::path& output, const QString& mapping);

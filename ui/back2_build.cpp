@@ -3,6 +3,7 @@
 
 #include "compile/def_build.h"
 #include "core/file_io.h"
+#include "ui/busy_run.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 
 #include <filesystem>
+#include <optional>
 
 namespace spritel::ui {
 
@@ -22,37 +24,47 @@ constexpr const char* kAttentionCaption = "!Atantion";
 constexpr const char* kContinueQuestion = "Do you wnat continue?";
 constexpr const char* kPaletteWarningCaption = "Atantion!";
 
-// What the build reports goes to the gauge, Label8 and message boxes.
+// What the build reports goes to the gauge, Label8 and message boxes. The build runs on a worker
+// thread: every report is handed to the window's thread, in the order it was made, and the
+// questions wait there for the user's answer.
 class WindowReporter : public BuildReporter {
 public:
-    WindowReporter(Dialogs& dialogs, std::function<void(int)> gauge, QLabel* groupCountLabel)
-        : dialogs_(dialogs), gauge_(std::move(gauge)), groupCountLabel_(groupCountLabel)
+    WindowReporter(TForm1& window, Dialogs& dialogs, std::function<void(int)> gauge)
+        : window_(window), dialogs_(dialogs), gauge_(std::move(gauge))
     {
     }
 
-    void gauge(int value) override { gauge_(value); }
+    void gauge(int value) override
+    {
+        postToThread(&window_, [gauge = gauge_, value] { gauge(value); });
+    }
 
     void groupCount(std::size_t count) override
     {
-        groupCountLabel_->setText(QString::number(count));
-        groupCountLabel_->repaint();
+        postToThread(window_.Label8, [label = window_.Label8, count] { label->setText(QString::number(count)); });
     }
 
     void paletteWarning(const PaletteMismatch& mismatch) override
     {
-        dialogs_.message(QStringLiteral("Wrong palette in %1 Frame").arg(mismatch.position),
-                         QString::fromLatin1(kPaletteWarningCaption));
+        callOnThread(&window_, [&] {
+            dialogs_.message(QStringLiteral("Wrong palette in %1 Frame").arg(mismatch.position),
+                             QString::fromLatin1(kPaletteWarningCaption));
+        });
     }
 
     bool continueAfterPaletteWarnings() override
     {
-        return dialogs_.question(QString::fromLatin1(kContinueQuestion), QString::fromLatin1(kAttentionCaption));
+        bool answer = false;
+        callOnThread(&window_, [&] {
+            answer = dialogs_.question(QString::fromLatin1(kContinueQuestion), QString::fromLatin1(kAttentionCaption));
+        });
+        return answer;
     }
 
 private:
+    TForm1& window_;
     Dialogs& dialogs_;
     std::function<void(int)> gauge_;
-    QLabel* groupCountLabel_;
 };
 
 // How far true-colour frames' colours moved, for the gauge's tooltip.
@@ -95,14 +107,18 @@ BuildSettings TForm1::settingsFromControls() const
 }
 
 // True-colour frames need a palette: the first 8-bit frame's, or one the user chooses once.
+// Runs on the build's thread; the dialogs run on the window's.
 bool TForm1::choosePaletteIfNeeded()
 {
     if (!needsPaletteFile(project_))
         return true;
-    dialogs_.message(QStringLiteral("Klatki w pełnym kolorze trzeba przenieść na paletę 256 kolorów, a na liście "
-                                    "nie ma klatki 8-bitowej: wybierz plik palety."),
-                     QStringLiteral("Paleta"));
-    const auto files = execute(PaletteDialog, dialogs_);
+    std::optional<QStringList> files;
+    callOnThread(this, [&] {
+        dialogs_.message(QStringLiteral("Klatki w pełnym kolorze trzeba przenieść na paletę 256 kolorów, a na "
+                                        "liście nie ma klatki 8-bitowej: wybierz plik palety."),
+                         QStringLiteral("Paleta"));
+        files = execute(PaletteDialog, dialogs_);
+    });
     if (!files)
         return false;
     project_.colours.paletteFile = pathFromText(files->first().toStdString());
@@ -113,13 +129,17 @@ void TForm1::Button1Click()
 {
     runHandler([this] {
         project_.settings = settingsFromControls();
-        if (!choosePaletteIfNeeded())
-            return;
-        WindowReporter reporter(dialogs_, [this](int value) { setGauge(value); }, Label8);
-
+        // The build runs beside the event loop: the window repaints (gauge, Label8) while it
+        // takes no input until the build ends.
+        WindowReporter reporter(*this, dialogs_, [this](int value) { setGauge(value); });
         BuildResult result;
         try {
-            result = buildDef(project_, reporter);
+            runWithInputBlocked([&] {
+                if (choosePaletteIfNeeded())
+                    result = buildDef(project_, reporter);
+                else
+                    result.outcome = BuildOutcome::Cancelled;
+            });
         } catch (...) {
             refreshListBox(); // the build may have appended its final separator entry
             throw;

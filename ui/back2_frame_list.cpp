@@ -66,18 +66,23 @@ void TForm1::ListBox1KeyDown(int key, Qt::KeyboardModifiers /*shift*/)
 void TForm1::Button2Click()
 {
     runHandler([this] {
-        if (const auto files = execute(OpenDialog1, dialogs_)) {
-            std::vector<std::string> paths;
-            for (const QString& file : *files)
-                paths.push_back(file.toStdString());
-            project_.frames.addFiles(paths);
-            refreshListBox();
-        }
         // Also after a cancel: a single entry gives the size boxes its picture's size.
-        if (project_.frames.size() == 1)
-            showBitmapSize(project_.frames[0].text);
-        ListBox1->setFocus();
+        addFrameFiles(execute(OpenDialog1, dialogs_).value_or(QStringList()));
     });
+}
+
+void TForm1::addFrameFiles(const QStringList& files)
+{
+    if (!files.isEmpty()) {
+        std::vector<std::string> paths;
+        for (const QString& file : files)
+            paths.push_back(file.toStdString());
+        project_.frames.addFiles(paths);
+        refreshListBox();
+    }
+    if (project_.frames.size() == 1)
+        showBitmapSize(project_.frames[0].text);
+    ListBox1->setFocus();
 }
 
 void TForm1::Button3Click()

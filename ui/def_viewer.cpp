@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/group_names.h"
+#include "ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -156,6 +157,7 @@ DefViewer::DefViewer(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialo
     createControls();
     updateControls();
     resize(1120, 660);
+    fitOnScreen(*this);
 }
 
 DefViewer::~DefViewer() = default;

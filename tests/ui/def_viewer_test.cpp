@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -246,15 +247,15 @@ private slots:
         QCOMPARE(form.defViewers()[0]->filePath(), QFileInfo(def_).absoluteFilePath());
         QVERIFY(form.defViewers()[0]->isWindow());
 
-        // A dropped .def file opens another; anything else is refused.
+        // A dropped .def file opens another; a picture is refused away from the frame list.
         QMimeData other;
         other.setUrls({QUrl::fromLocalFile(folder_.filePath(u"a1.bmp"_s))});
-        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form, &refused);
         QVERIFY(!refused.isAccepted());
         QMimeData two;
         two.setUrls({QUrl::fromLocalFile(def_), QUrl::fromLocalFile(def_)});
-        QVERIFY(TForm1::droppedDefFile(&two).isEmpty());
+        QCOMPARE(TForm1::droppedFiles(&two).kind, TForm1::DroppedFiles::Kind::None);
 
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(def_)});

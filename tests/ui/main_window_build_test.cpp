@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -122,6 +123,43 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton); // a second build: still one final separator
         QCOMPARE(form.frameList().size(), 5u);
         QCOMPARE(readAll(folder_.filePath(u"Temp.def"_s)), built);
+    }
+
+    // The build runs beside the event loop: timers fire and the window repaints throughout,
+    // while clicks made meanwhile (here on the build button itself and on a check box) act on
+    // nothing; after the build the window takes input again.
+    void windowStaysResponsiveButTakesNoInputDuringABuild()
+    {
+        const CurrentDirectoryGuard guard;
+        QTemporaryDir many;
+        QStringList entries;
+        for (int i = 0; i < 120; ++i)
+            entries.append(writeBmp(many.path(), u"f%1.bmp"_s.arg(i), 300, 300));
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        fill(form, entries);
+        int buildsStarted = 0;
+        connect(form.Gauge1, &QProgressBar::valueChanged, this, [&](int value) { buildsStarted += value == 1; });
+
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (ticks++ == 0) {
+                QTest::mouseClick(form.Button1, Qt::LeftButton);
+                QTest::mouseClick(form.CB2, Qt::LeftButton);
+            }
+        });
+        ticker.start(0);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        ticker.stop();
+
+        QVERIFY(ticks > 1);
+        QCOMPARE(buildsStarted, 1);
+        QVERIFY(!form.CB2->isChecked());
+        QVERIFY(QFileInfo::exists(u"Temp.def"_s));
+        QCOMPARE(dialogs.shown.size(), 0);
+        QTest::mouseClick(form.CB2, Qt::LeftButton);
+        QVERIFY(form.CB2->isChecked());
     }
 
     void failingBuildKeepsTheEarlierDef_data()

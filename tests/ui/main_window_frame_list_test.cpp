@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QUrl>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -367,6 +371,49 @@ private slots:
         QCOMPARE(form.Label7->text(), u"1"_s); // keeps its old value
         QCOMPARE(form.Image1->pixmap().size(), QSize(40, 30));
         QVERIFY(form.isEnabled());
+    }
+    // Pictures dropped on the list go in as the add dialog puts them (after the selection, in
+    // reverse); a dropped DefList loads as "Wczytaj DefListę" loads it, a faulty one shows the
+    // same error box and changes nothing.
+    void droppedFilesGoWhereTheDialogPutsThem()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.show();
+        add(form, dialogs, {small_, tall_});
+        clickRow(form, 0);
+        const QPoint onList = form.ListBox1->geometry().center();
+        auto drop = [&form, onList](const QStringList& files) {
+            QMimeData data;
+            QList<QUrl> urls;
+            for (const QString& file : files)
+                urls.append(QUrl::fromLocalFile(file));
+            data.setUrls(urls);
+            QDragEnterEvent enter(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&form, &enter);
+            QDropEvent dropped(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&form, &dropped);
+            return dropped.isAccepted();
+        };
+
+        QVERIFY(drop({tall_, small_}));
+        QCOMPARE(entryTexts(form), (QStringList{small_, small_, tall_, tall_}));
+        QVERIFY(!drop({small_, folder_.filePath(u"notes.txt"_s)})); // not all pictures: refused
+        QCOMPARE(entryTexts(form).size(), 4);
+
+        const QString project = folder_.filePath(u"dropped.h3l"_s);
+        writeAll(project, (small_ + u"\r\n"_s + kSeparator + u"\r\n"_s).toUtf8());
+        QVERIFY(drop({project}));
+        QCOMPARE(entryTexts(form), (QStringList{small_, kSeparator}));
+        QCOMPARE(QDir::currentPath(), folder_.path());
+        QCOMPARE(form.Edit1->text(), u"40"_s);
+
+        const QString faulty = folder_.filePath(u"faulty.h3l"_s);
+        writeAll(faulty, QByteArray(20, '\n') + "x  999+\r\n");
+        drop({faulty});
+        QCOMPARE(dialogs.count(Kind::Error), 1);
+        QCOMPARE(entryTexts(form), (QStringList{small_, kSeparator}));
     }
 };
 

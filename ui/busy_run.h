@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace spritel::ui {
+
+// Runs `work` on a worker thread and returns when it has ended, rethrowing what it threw. The
+// event loop goes on meanwhile, so every window repaints and timers fire, but no user input
+// (keys, clicks, wheel, drops, closing) acts on any window except a modal dialog opened during
+// the run: the windows look busy and stay as they are until the work ends.
+void runWithInputBlocked(const std::function<void()>& work);
+
+// For `work` above: runs `call` on `context`'s thread and waits for it (at once when already
+// there). Calls made this way happen in the order they are made, after every earlier
+// postToThread() of the same context.
+void callOnThread(QObject* context, const std::function<void()>& call);
+
+// Runs `call` on `context`'s thread later, without waiting.
+void postToThread(QObject* context, std::function<void()> call);
+
+} // namespace spritel::ui
