@@ -4,6 +4,7 @@
 
 #include "core/bitmap.h"
 #include "core/file_io.h"
+#include "ui/app_icon.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
 #include "ui/window_placement.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -26,7 +28,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Spritel Ver 8.5 User Edition - polskie tłumaczenie Orvane"));
-    setWindowIcon(QIcon(QStringLiteral(":/spritel/spritel.png")));
+    setWindowIcon(applicationIcon());
     // A fixed dialog frame: no resizing and no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -70,6 +72,13 @@ void TForm1::connectHandlers()
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(WizardButton, &QPushButton::clicked, this, &TForm1::WizardButtonClick);
     connect(help, &QPushButton::clicked, this, &TForm1::helpClick);
+    // The last projects, from the right button of "Wczytaj DefListę".
+    Button4->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Button4, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = recentProjectsMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(Button4->mapToGlobal(at));
+    });
 }
 
 void TForm1::FormCreate()
@@ -127,7 +136,7 @@ void TForm1::CB6Click()
 
 void TForm1::BitBtn2Click()
 {
-    if (const auto files = execute(SaveDialog1, dialogs_))
+    if (const auto files = ask(SaveDialog1))
         Edit3->setText(files->first());
 }
 

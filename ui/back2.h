@@ -6,12 +6,14 @@
 #include "ui/companion_windows.h"
 #include "ui/def_viewer.h"
 #include "ui/dialogs.h"
+#include "ui/remembered_places.h"
 
 #include <QWidget>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -22,6 +24,8 @@ class QMimeData;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QSettings;
 class QProgressBar;
 class QPushButton;
 
@@ -162,6 +166,18 @@ public:
     // whose size cannot be read throws after the project is loaded.
     void loadDefList(const QString& path);
 
+    // Opens a DefList as if the user chose it in the load dialog: the dialog remembers it, the
+    // current directory moves to its folder, errors show the error box (drops, recent projects,
+    // the command line).
+    void openDefListFile(const QString& path);
+
+    // Remembers the dialogs' folders and the last projects in `store` from now on, and takes
+    // what it holds from earlier runs.
+    void rememberBetweenRuns(std::unique_ptr<QSettings> store);
+    // The menu of "Wczytaj DefListę"'s right button: the last projects, newest first, and an
+    // item that forgets them. The caller owns it.
+    QMenu* recentProjectsMenu();
+
     // The current directory when the window was created.
     const QString& startDirectory() const { return startDirectory_; }
 
@@ -203,6 +219,7 @@ private:
     bool takesDrop(const QMimeData* data, const QPoint& position) const;
     void connectHandlers();
     void setGauge(int value);
+    std::optional<QStringList> ask(FileDialog& dialog);
     void showWrittenPath(const std::filesystem::path& output, const QString& mapping);
     bool choosePaletteIfNeeded();
     void showPreview();
@@ -213,6 +230,7 @@ private:
     Project project_;
     QString startDirectory_;
     std::unique_ptr<QWidget> helpWindow_;
+    RememberedPlaces places_;
 };
 
 } // namespace spritel::ui

@@ -117,7 +117,7 @@ bool TForm1::choosePaletteIfNeeded()
         dialogs_.message(QStringLiteral("Klatki w pełnym kolorze trzeba przenieść na paletę 256 kolorów, a na "
                                         "liście nie ma klatki 8-bitowej: wybierz plik palety."),
                          QStringLiteral("Paleta"));
-        files = execute(PaletteDialog, dialogs_);
+        files = ask(PaletteDialog);
     });
     if (!files)
         return false;

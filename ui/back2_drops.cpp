@@ -4,7 +4,6 @@
 
 #include "ui/check_list_box.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -90,12 +89,7 @@ void TForm1::dropEvent(QDropEvent* event)
         openDefViewer(dropped.files.first());
         break;
     case DroppedFiles::Kind::DefList:
-        // As if chosen in the load dialog: it remembers the file, the current directory follows.
-        runHandler([&] {
-            OpenDialog2.fileName = dropped.files.first();
-            QDir::setCurrent(QFileInfo(dropped.files.first()).absolutePath());
-            loadDefList(dropped.files.first());
-        });
+        openDefListFile(dropped.files.first());
         break;
     case DroppedFiles::Kind::Pictures:
         runHandler([&] { addFrameFiles(dropped.files); });

@@ -67,7 +67,7 @@ void TForm1::Button2Click()
 {
     runHandler([this] {
         // Also after a cancel: a single entry gives the size boxes its picture's size.
-        addFrameFiles(execute(OpenDialog1, dialogs_).value_or(QStringList()));
+        addFrameFiles(ask(OpenDialog1).value_or(QStringList()));
     });
 }
 

@@ -29,7 +29,7 @@ void TForm1::describeControls()
         {BitBtn1, QStringLiteral("Zapisuje listę klatek z numerami grup i ustawieniami jako DefListę (.h3l)")},
         {CheckBox1, QStringLiteral("Rozciąga podgląd na całe pole (od następnego wyboru)")},
         {Image1, QStringLiteral("Podgląd zaznaczonej klatki")},
-        {Button4, QStringLiteral("Wczytuje DefListę (.h3l) z listą klatek i ustawieniami")},
+        {Button4, QStringLiteral("Wczytuje DefListę (.h3l) z listą klatek i ustawieniami; prawy przycisk: ostatnie projekty")},
         {ComboBox2, QStringLiteral("Rodzaj klatek: wybiera sposób kodowania i pasujący typ DEF")},
         {Button5, QStringLiteral("Kończy grupę: dodaje separator na końcu listy")},
         {Label7, QStringLiteral("Numer zaznaczonej pozycji na liście")},

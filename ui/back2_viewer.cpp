@@ -22,7 +22,7 @@ void TForm1::createDefViewerOpening()
 void TForm1::OpenDefShortcut()
 {
     runHandler([this] {
-        if (const auto files = execute(DefDialog, dialogs_))
+        if (const auto files = ask(DefDialog))
             openDefViewer(files->first());
     });
 }

@@ -1,6 +1,7 @@
 #include "ui/def_viewer.h"
 
 #include "core/error.h"
+#include "ui/app_icon.h"
 #include "core/file_io.h"
 #include "core/group_names.h"
 #include "ui/window_placement.h"
@@ -151,7 +152,7 @@ DefViewer::DefViewer(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialo
 {
     setObjectName(QStringLiteral("DefViewer"));
     setWindowTitle(QStringLiteral("Podgląd DEF"));
-    setWindowIcon(QIcon(QStringLiteral(":/spritel/spritel.png")));
+    setWindowIcon(applicationIcon());
     ExtractDialog.name = QStringLiteral("ExtractDialog");
     ExtractDialog.mode = FileDialog::Mode::Folder;
     createControls();

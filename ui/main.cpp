@@ -4,6 +4,7 @@
 #include "core/output_file.h"
 #include "decode/def_reader.h"
 #include "deflist/deflist.h"
+#include "ui/app_icon.h"
 #include "ui/back2.h"
 #include "ui/check_list_box.h"
 #include "ui/def_viewer.h"
@@ -12,25 +13,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include <string>
 
 namespace {
-
-// A DefList named on the command line opens as if chosen in the load dialog with its kind
-// recognised from its text: the current directory moves to its folder.
-void openDefListAtStart(spritel::ui::TForm1& form, const QString& argument)
-{
-    form.runHandler([&] {
-        const QFileInfo file(argument);
-        QDir::setCurrent(file.absolutePath());
-        form.loadDefList(file.absoluteFilePath());
-    });
-}
 
 // A DEF file named on the command line opens in the DEF viewer instead: told by its ".def"
 // extension, or by its bytes reading as a DEF file.
@@ -68,6 +58,7 @@ int main(int argc, char* argv[])
     // One look on every desktop, so the fixed places of the controls fit everywhere.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     spritel::ui::installPolishQtTranslations();
+    QApplication::setWindowIcon(spritel::ui::applicationIcon()); // the help window's too
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Compiles lists of 256-colour BMP frames into DEF files."));
@@ -95,9 +86,10 @@ int main(int argc, char* argv[])
     }
 
     spritel::ui::TForm1 Form1(dialogs);
+    Form1.rememberBetweenRuns(std::make_unique<QSettings>(QStringLiteral("Spritel"), QStringLiteral("spritel-gui")));
     Form1.createHelpWindow();
     if (!arguments.isEmpty())
-        openDefListAtStart(Form1, arguments.first());
+        Form1.openDefListFile(arguments.first());
     Form1.show();
 
     if (parser.isSet(screenshot)) {

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -267,6 +269,46 @@ private slots:
         QVERIFY(loaded == settings);
         QCOMPARE(dialogs.count(Kind::Error), 0);
         QVERIFY(dialogs.unanswered.isEmpty());
+    }
+    // With a store, the dialogs open where they were last confirmed and the right button of
+    // "Wczytaj DefListę" lists the last projects in a later run; one of them loads from there.
+    void foldersAndProjectsAreRememberedBetweenRuns()
+    {
+        const CurrentDirectoryGuard guard;
+        QTemporaryDir store;
+        const QString storeFile = store.filePath(u"spritel.conf"_s);
+        auto remembering = [&storeFile](TForm1& form) {
+            form.rememberBetweenRuns(std::make_unique<QSettings>(storeFile, QSettings::IniFormat));
+        };
+        const QString project = writeDefList(u"remembered.h3l"_s, projectLines(u"FALSE"_s));
+        {
+            ScriptedDialogs dialogs;
+            TForm1 form(dialogs);
+            remembering(form);
+            QCOMPARE(form.OpenDialog2.fileName, u"*.h3l"_s);
+            load(form, dialogs, project, 1);
+            dialogs.confirmFiles({writeBmp(store.path(), u"extra.bmp"_s, 30, 40)});
+            QTest::mouseClick(form.Button2, Qt::LeftButton);
+        }
+        QDir::setCurrent(QDir::tempPath());
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        remembering(form);
+        QCOMPARE(QFileInfo(form.OpenDialog2.fileName).absolutePath(), QFileInfo(project).absolutePath());
+        QCOMPARE(QFileInfo(form.OpenDialog1.fileName).absolutePath(), QFileInfo(storeFile).absolutePath());
+        QCOMPARE(QFileInfo(form.SaveDialog1.fileName).fileName(), u"Temp.def"_s); // never confirmed
+
+        std::unique_ptr<QMenu> menu(form.recentProjectsMenu());
+        const QList<QAction*> actions = menu->actions();
+        QVERIFY(actions.first()->text().contains(u"remembered.h3l"_s));
+        actions.first()->trigger();
+        QCOMPARE(entryTexts(form), (QStringList{u"walk1.bmp"_s, u"walk2.bmp"_s, kSeparator, u"stand.bmp"_s, kSeparator}));
+        QCOMPARE(QDir::currentPath(), QFileInfo(project).absolutePath());
+        QCOMPARE(dialogs.shown.size(), 0);
+
+        actions.last()->trigger(); // forgets them
+        std::unique_ptr<QMenu> empty(form.recentProjectsMenu());
+        QVERIFY(!empty->actions().first()->isEnabled());
     }
 };
 
