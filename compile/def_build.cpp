@@ -163,7 +163,7 @@ Bytes compileDef(const Project& project, BuildReporter& reporter)
     MemoryDefSink sink;
     compilePlan(plan, project, entryCountWithFinalSeparator(project.frames), reporter, mapping, gauge,
                 [&]() -> DefSink& { return sink; });
-    return std::move(sink.bytes());
+    return sink.joined();
 }
 
 BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
@@ -212,7 +212,8 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
         MemoryDefSink sink;
         result.fileSize = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge,
                                       [&]() -> DefSink& { return sink; });
-        outputs.stream(sink.bytes());
+        for (const auto& piece : sink.pieces())
+            outputs.stream(piece);
     } else {
         // Records go into the staged file as they are made; the old DEF stays until commit.
         std::optional<StagedFile> def;

@@ -10,22 +10,57 @@
 
 namespace spritel {
 
+namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{4} << 20;
+
+} // namespace
+
 void MemoryDefSink::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes)
 {
-    const auto at = static_cast<std::size_t>(offset);
-    if (at == bytes_.size()) {
-        appendBytes(bytes_, bytes);
-        return;
+    while (!bytes.empty()) {
+        const auto index = static_cast<std::size_t>(offset / kPieceSize);
+        const auto at = static_cast<std::size_t>(offset % kPieceSize);
+        while (pieces_.size() <= index) {
+            if (!pieces_.empty())
+                pieces_.back().resize(kPieceSize); // a gap reads zero
+            pieces_.emplace_back().reserve(kPieceSize);
+        }
+        Bytes& piece = pieces_[index];
+        const std::size_t count = std::min(bytes.size(), kPieceSize - at);
+        const std::size_t over = std::min(count, piece.size() > at ? piece.size() - at : 0);
+        if (piece.size() < at)
+            piece.resize(at);
+        std::copy_n(bytes.begin(), over, piece.begin() + static_cast<std::ptrdiff_t>(at));
+        piece.insert(piece.end(), bytes.begin() + static_cast<std::ptrdiff_t>(over),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(count));
+        bytes = bytes.subspan(count);
+        offset += count;
     }
-    if (bytes_.size() < at + bytes.size())
-        bytes_.resize(at + bytes.size());
-    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void MemoryDefSink::readAt(std::uint64_t offset, std::span<std::uint8_t> into)
 {
-    const auto at = bytes_.begin() + static_cast<std::ptrdiff_t>(offset);
-    std::copy(at, at + static_cast<std::ptrdiff_t>(into.size()), into.begin());
+    while (!into.empty()) {
+        const Bytes& piece = pieces_.at(static_cast<std::size_t>(offset / kPieceSize));
+        const auto at = static_cast<std::size_t>(offset % kPieceSize);
+        const std::size_t count = std::min(into.size(), kPieceSize - at);
+        std::copy_n(piece.begin() + static_cast<std::ptrdiff_t>(at), count, into.begin());
+        into = into.subspan(count);
+        offset += count;
+    }
+}
+
+Bytes MemoryDefSink::joined() const
+{
+    Bytes all;
+    std::size_t size = 0;
+    for (const auto& piece : pieces_)
+        size += piece.size();
+    all.reserve(size);
+    for (const auto& piece : pieces_)
+        appendBytes(all, piece);
+    return all;
 }
 
 DefWriter::DefWriter(DefSink& sink, std::uint32_t typeCode, std::int32_t width, std::int32_t height,
@@ -129,7 +164,7 @@ Bytes assembleDef(std::uint32_t typeCode, std::int32_t width, std::int32_t heigh
     for (const auto& record : records)
         writer.addRecord(record);
     writer.finish();
-    return std::move(sink.bytes());
+    return sink.joined();
 }
 
 } // namespace spritel

@@ -29,15 +29,17 @@ public:
     virtual void readAt(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
 };
 
-// The whole DEF file in memory.
+// The whole DEF file in memory, in pieces of a few MiB: it grows without being moved.
 class MemoryDefSink final : public DefSink {
 public:
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
     void readAt(std::uint64_t offset, std::span<std::uint8_t> into) override;
-    Bytes& bytes() { return bytes_; }
+    // The file's bytes in order.
+    const std::vector<Bytes>& pieces() const { return pieces_; }
+    Bytes joined() const;
 
 private:
-    Bytes bytes_;
+    std::vector<Bytes> pieces_; // each kPieceSize long but the last
 };
 
 // The DEF file: header with the palette (as red, green, blue), the group blocks with the start
