@@ -81,6 +81,7 @@ struct BuildCommandLine {
     bool yes = false;
     bool quiet = false;
     bool shareFrames = false;
+    std::string threads;
     int frameType = 0;
     int defType = 0;
     int creatureType = 0;
@@ -127,6 +128,9 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
     build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
     build->add_flag("--share-frames", c.shareFrames,
                     "Frames whose encoded records are the same share one record in the DEF file");
+    build->add_option("-j,--jobs", c.threads, "Read and encode frames on N threads (default: one per core)")
+        ->check(readerCheck(parseThreadCount, ""))
+        ->type_name("N");
 
     build->add_option("--frame-type", c.frameType,
                       "0 row-segment frames (buttons, backgrounds, creatures), 1 raw (roads, shadows), "
@@ -187,6 +191,8 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
     o.yes = c.yes;
     o.quiet = c.quiet;
     o.shareFrames = c.shareFrames;
+    if (build.count("--jobs"))
+        o.threads = parseThreadCount(c.threads);
     o.colours = colourSettings(c.colours);
 
     SettingOverrides& s = o.overrides;
