@@ -105,6 +105,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         project.colours = options.colours;
         project.colours.warnAboutPalettes = true; // the palette check, when on, may also stop the build
         project.options.shareIdenticalRecords = options.shareFrames;
+        project.options.threads = options.threads;
         applyOverrides(project.settings, options.overrides);
         chooseOutput(project, file, options);
         markChecked(project.frames, options.checked);

@@ -105,6 +105,7 @@ struct BuildCommandLine {
     bool yes = false;
     bool quiet = false;
     bool shareFrames = false;
+    std::string threads;
     SettingsLine settings;
     ColourLine colours;
 };
@@ -231,6 +232,9 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
     build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
     build->add_flag("--share-frames", c.shareFrames,
                     "Frames whose encoded records are the same share one record in the DEF file");
+    build->add_option("-j,--jobs", c.threads, "Read and encode frames on N threads (default: one per core)")
+        ->check(readerCheck(parseThreadCount, ""))
+        ->type_name("N");
     addSettingOptions(*build, c.settings);
     addColourOptions(*build, c.colours);
     return build;
@@ -313,6 +317,8 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
     o.yes = c.yes;
     o.quiet = c.quiet;
     o.shareFrames = c.shareFrames;
+    if (build.count("--jobs"))
+        o.threads = parseThreadCount(c.threads);
     o.colours = colourSettings(c.colours);
 
     o.overrides = settingOverrides(build, c.settings);
