@@ -122,8 +122,7 @@ struct InitCommandLine {
 CLI::Option* addSwitch(CLI::App& command, const std::string& name, bool& value, const std::string& help)
 {
     return command.add_flag("--" + name + ",!--no-" + name, value, help)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-        ->group(kSettingsGroup);
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 std::string typeHelp(const char* what, std::span<const SettingName> names, const char* numbers)
@@ -132,50 +131,47 @@ std::string typeHelp(const char* what, std::span<const SettingName> names, const
 }
 
 // The settings a DefList's settings block holds, for build and init alike.
-void addSettingOptions(CLI::App& command, SettingsLine& c)
+void addSettingOptions(CLI::App& command, SettingsLine& c, const std::string& group)
 {
     command.add_option("--frame-type", c.frameType,
                        typeHelp("How frames are encoded", frameTypeNames(), "or 0 to 3. Also sets the DEF type that "
                                                                              "goes with it unless --def-type is given"))
         ->check(readerCheck(readFrameType, ""))
-        ->type_name("NAME")
-        ->group(kSettingsGroup);
+        ->type_name("NAME");
     command.add_option("--def-type", c.defType,
                        typeHelp("The DEF file's type", defTypeNames(), "or its type code 0x40 to 0x49, or 0 to 9 "
                                                                        "(type code 0x49 - N)"))
         ->check(readerCheck(readDefType, ""))
-        ->type_name("NAME")
-        ->group(kSettingsGroup);
+        ->type_name("NAME");
     command.add_option("--creature-type", c.creatureType,
                        typeHelp("Group numbering", creatureTypeNames(), "or -1 to 14. 'own' (14) takes the group "
                                                                         "numbers as written; the others count on "
                                                                         "from the first group's number"))
         ->check(readerCheck(readCreatureType, ""))
-        ->type_name("NAME")
-        ->group(kSettingsGroup);
+        ->type_name("NAME");
     addSwitch(command, "shadow", c.shadow, "Generate shadows");
     addSwitch(command, "border", c.border, "Light border around the frames marked with --check");
     auto* size = command.add_option("--size", c.size, "Cut or extend every frame to a fixed canvas")
                      ->check(readerCheck(parseCanvasSize, ""))
-                     ->type_name("WxH")
-                     ->group(kSettingsGroup);
-    command.add_flag("--no-size", c.noSize, "Keep each frame's own size")->excludes(size)->group(kSettingsGroup);
+                     ->type_name("WxH");
+    command.add_flag("--no-size", c.noSize, "Keep each frame's own size")->excludes(size);
     command.add_option("--name-mask", c.nameMask, "Frame names from this text and two characters of the file name")
-        ->type_name("TEXT")
-        ->group(kSettingsGroup);
+        ->type_name("TEXT");
     addSwitch(command, "palette-check", c.paletteCheck, "Stop at frames with another palette than the first (they are always warned about; --yes builds anyway)");
     command.add_option("--offset-x", c.offsetX, "Manual X offset, or \"auto\"")
         ->check(readerCheck(parseOffset, ""))
-        ->type_name("N|auto")
-        ->group(kSettingsGroup);
+        ->type_name("N|auto");
     command.add_option("--offset-y", c.offsetY, "Manual Y offset, or \"auto\"")
         ->check(readerCheck(parseOffset, ""))
-        ->type_name("N|auto")
-        ->group(kSettingsGroup);
-    // A setting given twice: the last one counts, as with the switches.
-    for (const char* name : {"--frame-type", "--def-type", "--creature-type", "--size", "--name-mask", "--offset-x",
-                             "--offset-y"})
-        command.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        ->type_name("N|auto");
+    for (const char* name : {"--frame-type", "--def-type", "--creature-type", "--shadow", "--border", "--size",
+                             "--no-size", "--name-mask", "--palette-check", "--offset-x", "--offset-y"}) {
+        CLI::Option* option = command.get_option(name);
+        option->group(group);
+        // A setting given twice: the last one counts, as with the switches.
+        if (option->get_type_size() != 0)
+            option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
 }
 
 // --group N PATTERN...: may be given again for each group.
@@ -235,7 +231,7 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
     build->add_option("-j,--jobs", c.threads, "Read and encode frames on N threads (default: one per core)")
         ->check(readerCheck(parseThreadCount, ""))
         ->type_name("N");
-    addSettingOptions(*build, c.settings);
+    addSettingOptions(*build, c.settings, kSettingsGroup);
     addColourOptions(*build, c.colours);
     return build;
 }
@@ -250,7 +246,7 @@ CLI::App* addInitCommand(CLI::App& app, InitCommandLine& c)
     init->add_option("-o,--output", c.output, "The DefList file to write (.h3l)")->type_name("FILE");
     init->add_flag("--force", c.force, "Replace the DefList when it exists");
     init->add_flag("-q,--quiet", c.quiet, "No summary");
-    addSettingOptions(*init, c.settings);
+    addSettingOptions(*init, c.settings, "Settings (written into the settings block)");
     return init;
 }
 
