@@ -49,6 +49,7 @@ struct BuildCommandOptions {
     bool yes = false;
     bool quiet = false;
     bool shareFrames = false;                 // --share-frames: identical records written once
+    bool json = false;                        // --json: the summary and warnings as one JSON object
 
     // "-o -": the DEF goes to standard output.
     bool writesToStandardOutput() const { return output && *output == "-"; }

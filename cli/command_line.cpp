@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/build_command.h"
+#include "cli/check_command.h"
 #include "cli/convert_command.h"
 #include "cli/extract_command.h"
 #include "cli/exit_codes.h"
@@ -81,6 +82,7 @@ struct BuildCommandLine {
     bool yes = false;
     bool quiet = false;
     bool shareFrames = false;
+    bool json = false;
     int frameType = 0;
     int defType = 0;
     int creatureType = 0;
@@ -103,9 +105,10 @@ CLI::Option* addSwitch(CLI::App& command, const std::string& name, bool& value, 
         ->group(kSettingsGroup);
 }
 
-CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
+// `build`, and `check` with the same options, so that it checks the build they describe.
+CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c, const char* name, const char* description)
 {
-    auto* build = app.add_subcommand("build", "Build the DEF file that a DefList project (.h3l) describes");
+    auto* build = app.add_subcommand(name, description);
     build->add_option("project", c.project, "The DefList file")->required()->type_name("FILE");
     build->add_option("--list-kind", c.listKind,
                       "plain: frame lines only; settings: a 15-line settings block first (default: detected)")
@@ -127,6 +130,7 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
     build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
     build->add_flag("--share-frames", c.shareFrames,
                     "Frames whose encoded records are the same share one record in the DEF file");
+    build->add_flag("--json", c.json, "Print one JSON object on standard output instead of text");
 
     build->add_option("--frame-type", c.frameType,
                       "0 row-segment frames (buttons, backgrounds, creatures), 1 raw (roads, shadows), "
@@ -187,6 +191,7 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
     o.yes = c.yes;
     o.quiet = c.quiet;
     o.shareFrames = c.shareFrames;
+    o.json = c.json;
     o.colours = colourSettings(c.colours);
 
     SettingOverrides& s = o.overrides;
@@ -218,7 +223,10 @@ int runSpritel(int argc, const char* const* argv, Console& console)
                "Run 'spritel COMMAND --help' for the options of a command.\n");
 
     BuildCommandLine buildLine;
-    CLI::App* build = addBuildCommand(app, buildLine);
+    CLI::App* build = addBuildCommand(app, buildLine, "build", "Build the DEF file that a DefList project (.h3l) describes");
+    BuildCommandLine checkLine;
+    CLI::App* check = addBuildCommand(app, checkLine, "check",
+                                      "Report every problem of a DefList project, with its line; takes build's options");
 
     auto* convert = app.add_subcommand(
         "convert", "Write pictures as 8-bit BMPs, true-colour ones mapped onto one palette as a build would");
@@ -273,9 +281,10 @@ int runSpritel(int argc, const char* const* argv, Console& console)
 
     const std::string first = argc > 1 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != build->get_name() && first != convert->get_name()
-        && first != inspect->get_name() && first != extract->get_name() && first != preview->get_name()) {
+        && first != inspect->get_name() && first != extract->get_name() && first != preview->get_name()
+        && first != check->get_name()) {
         console.err << "spritel: error: unknown command '" << argv[1]
-                    << "' (commands: build, convert, extract, inspect, preview)\n"
+                    << "' (commands: build, check, convert, extract, inspect, preview)\n"
                     << "Run 'spritel --help' for usage.\n";
         return kExitUsage;
     }
@@ -285,6 +294,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
             throw CLI::RequiredError("--group or --sheet");
         if (app.got_subcommand(build) && buildLine.output == "-" && build->count("--depfile"))
             throw CLI::ValidationError("--depfile", "a dependency file needs a DEF file, not standard output (-o -)");
+        if (app.got_subcommand(build) && buildLine.output == "-" && buildLine.json)
+            throw CLI::ValidationError("--json", "the JSON summary and the DEF file cannot both go to standard output (-o -)");
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, console.out, console.err); // --help, --version
@@ -293,6 +304,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
         return kExitUsage;
     }
 
+    if (app.got_subcommand(check))
+        return runCheckCommand(buildOptions(*check, checkLine), console);
     if (app.got_subcommand(inspect))
         return runInspectCommand(inspectFile, json, console);
     if (app.got_subcommand(extract)) {
