@@ -158,10 +158,10 @@ private:
             if (isNew || it->second.second == file)
                 continue;
             const std::size_t other = it->second.first;
-            warn(lineOf(i), "frame name '" + frameNameText(name) + "' of '" + list_[i].text + "' is also the name of '"
-                                + list_[other].text + "' (line " + std::to_string(lineOf(other)) + "), another file; "
-                                + (mask.empty() ? "use --name-mask to name frames after a text and two characters "
-                                                  "of their file names"
+            warn(lineOf(i), "frame name '" + frameNameText(name) + "' is also that of '" + list_[other].text + "' (line "
+                                + std::to_string(lineOf(other)) + "), another file; "
+                                + (mask.empty() ? "--name-mask TEXT names frames by a text and two characters of the "
+                                                  "file name"
                                                 : "the name mask keeps only two characters of each file name"));
         }
     }

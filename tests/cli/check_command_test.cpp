@@ -169,9 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "spritel: warning: p.h3l: --border: the border is drawn on frame type 0 only; frame type 2 passes "
                     "it over\n"},
         FindingCase{"two files of one name", "a.bmp\r\nsub/a.bmp  0+\r\n", {},
-                    "spritel: warning: p.h3l: line 2: frame name 'a.bmp.pcx' of 'sub/a.bmp' is also the name of "
-                    "'a.bmp' (line 1), another file; use --name-mask to name frames after a text and two characters "
-                    "of their file names\n"},
+                    "spritel: warning: p.h3l: line 2: frame name 'a.bmp.pcx' is also that of 'a.bmp' (line 1), "
+                    "another file; --name-mask TEXT names frames by a text and two characters of the file name\n"},
         FindingCase{"frames of another size", "a.bmp\r\nsmall.bmp  0+\r\n", {},
                     "spritel: warning: p.h3l: line 2: frame 'small.bmp' is 3 x 2 but the first frame ('a.bmp', line "
                     "1) is 12 x 10; a canvas size (--size WxH) gives every frame one size\n"}));

@@ -329,6 +329,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"build", "art/proj.h3l", "-o", "art/b1.bmp"},
                   "spritel: error: --output: the DEF file would replace the bitmap of entry 4 (b1.bmp)"}));
 
+TEST_F(SpritelBuild, WarningsInAPipeHaveNoColours)
+{
+    writeProject(test::defListText(kEntries, toOut()));
+    const auto run = spritel({"build", "art/proj.h3l", "--check", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "spritel: warning: art/proj.h3l: --check marks frames for the border, but the border is off "
+                       "(--border)\n");
+}
+
 TEST_F(SpritelBuild, OptionsMayStandBeforeOrAfterTheProject)
 {
     writeProject(test::defListText(kEntries, toOut()));
