@@ -1,9 +1,14 @@
-// The frame encoders and the frame decoder on a creature-sized frame.
-#include "encode/block_segment_format.h"
+// The frame encoders, the shadow walks and the frame decoder on creature-sized frames: the one
+// drawn here ("drawn", with shadow and border already in it) and the one the whole-build timing
+// builds from ("project", bench/creature_frame.h). Speeds are in bytes of pixels per second.
+#include "bench/creature_frame.h"
 #include "decode/frame_decode.h"
+#include "encode/block_segment_format.h"
 #include "encode/opaque_bounds.h"
 #include "encode/raw_format.h"
 #include "encode/row_segment_format.h"
+#include "preprocess/creature_shadow.h"
+#include "preprocess/object_shadow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,45 +66,93 @@ const Bitmap& frame()
     return creature;
 }
 
+const Bitmap& projectFrame()
+{
+    static const Bitmap creature = spritel::bench::creatureFrame(0);
+    return creature;
+}
+
+using FrameSource = const Bitmap& (*)();
+
 void countPixels(benchmark::State& state, const Bitmap& bitmap)
 {
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * bitmap.width * bitmap.height);
+    const auto pixels = static_cast<std::int64_t>(state.iterations()) * bitmap.width * bitmap.height;
+    state.SetItemsProcessed(pixels);
+    state.SetBytesProcessed(pixels);
 }
 
-void BM_OpaqueBounds(benchmark::State& state)
+void BM_OpaqueBounds(benchmark::State& state, FrameSource source)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(spritel::findOpaqueBounds(frame()));
-    countPixels(state, frame());
+        benchmark::DoNotOptimize(spritel::findOpaqueBounds(source()));
+    countPixels(state, source());
 }
-BENCHMARK(BM_OpaqueBounds);
+BENCHMARK_CAPTURE(BM_OpaqueBounds, drawn, frame);
+BENCHMARK_CAPTURE(BM_OpaqueBounds, project, projectFrame);
 
-void BM_RowSegmentFormat(benchmark::State& state)
+void BM_RowSegmentFormat(benchmark::State& state, FrameSource source)
 {
     const spritel::RowSegmentParams params{450, 400, {}};
     std::size_t size = 0;
     for (auto _ : state) {
-        const auto record = spritel::encodeRowSegmentFrame(frame(), params);
+        const auto record = spritel::encodeRowSegmentFrame(source(), params);
         size = record.size();
         benchmark::DoNotOptimize(record.data());
     }
-    countPixels(state, frame());
+    countPixels(state, source());
     state.counters["record_bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_RowSegmentFormat);
+BENCHMARK_CAPTURE(BM_RowSegmentFormat, drawn, frame);
+BENCHMARK_CAPTURE(BM_RowSegmentFormat, project, projectFrame);
 
-void BM_BlockSegmentFormat(benchmark::State& state)
+void BM_BlockSegmentFormat(benchmark::State& state, FrameSource source)
 {
     std::size_t size = 0;
     for (auto _ : state) {
-        const auto record = spritel::encodeBlockSegmentFrame(frame(), {}, "creature");
+        const auto record = spritel::encodeBlockSegmentFrame(source(), {}, "creature");
         size = record.size();
         benchmark::DoNotOptimize(record.data());
     }
-    countPixels(state, frame());
+    countPixels(state, source());
     state.counters["record_bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_BlockSegmentFormat);
+BENCHMARK_CAPTURE(BM_BlockSegmentFormat, drawn, frame);
+BENCHMARK_CAPTURE(BM_BlockSegmentFormat, project, projectFrame);
+
+// The walks paint into the frame, so each one starts from a fresh copy, made off the clock.
+template <typename Walk>
+void walkFrame(benchmark::State& state, const Bitmap& source, Walk walk)
+{
+    Bitmap bitmap = source;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bitmap.pixels = source.pixels;
+        state.ResumeTiming();
+        walk(bitmap);
+        benchmark::DoNotOptimize(bitmap.pixels.data());
+    }
+    countPixels(state, source);
+}
+
+void BM_CreatureShadow(benchmark::State& state, FrameSource source)
+{
+    walkFrame(state, source(), [](Bitmap& bitmap) { spritel::drawCreatureShadowAndBorder(bitmap, true, false); });
+}
+BENCHMARK_CAPTURE(BM_CreatureShadow, project, projectFrame);
+
+void BM_CreatureShadowAndBorder(benchmark::State& state, FrameSource source)
+{
+    walkFrame(state, source(), [](Bitmap& bitmap) { spritel::drawCreatureShadowAndBorder(bitmap, true, true); });
+}
+BENCHMARK_CAPTURE(BM_CreatureShadowAndBorder, drawn, frame);
+BENCHMARK_CAPTURE(BM_CreatureShadowAndBorder, project, projectFrame);
+
+void BM_ObjectShadow(benchmark::State& state, FrameSource source)
+{
+    walkFrame(state, source(), [](Bitmap& bitmap) { spritel::castObjectShadow(bitmap); });
+}
+BENCHMARK_CAPTURE(BM_ObjectShadow, drawn, frame);
+BENCHMARK_CAPTURE(BM_ObjectShadow, project, projectFrame);
 
 // Raw frames are 32 x 32 only: a tile cut from the figure's middle.
 void BM_RawFormat(benchmark::State& state)

@@ -91,4 +91,13 @@ std::optional<std::int32_t> parseOffset(std::string_view text)
     return *value;
 }
 
+unsigned parseThreadCount(std::string_view text)
+{
+    const auto value = parseInteger(text);
+    if (!value || *value < 1 || static_cast<unsigned>(*value) > kMaxThreads)
+        throw std::invalid_argument("'" + std::string(text) + "' is not a thread count: give a whole number from 1 to "
+                                    + std::to_string(kMaxThreads));
+    return static_cast<unsigned>(*value);
+}
+
 } // namespace spritel::cli

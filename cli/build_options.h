@@ -50,6 +50,7 @@ struct BuildCommandOptions {
     bool quiet = false;
     bool shareFrames = false;                 // --share-frames: identical records written once
     bool json = false;                        // --json: the summary and warnings as one JSON object
+    unsigned threads = 0;                     // -j: threads that encode frames; 0 one per core
 
     // "-o -": the DEF goes to standard output.
     bool writesToStandardOutput() const { return output && *output == "-"; }
@@ -60,5 +61,8 @@ struct BuildCommandOptions {
 PositionRange parsePositionRange(std::string_view text);        // "7" or "7-9", from 1
 std::pair<std::int32_t, std::int32_t> parseCanvasSize(std::string_view text); // "450x400", both >= 1
 std::optional<std::int32_t> parseOffset(std::string_view text); // an integer, or "auto" for none
+unsigned parseThreadCount(std::string_view text);               // 1 to kMaxThreads
+
+inline constexpr unsigned kMaxThreads = 1024;
 
 } // namespace spritel::cli

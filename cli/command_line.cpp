@@ -83,6 +83,7 @@ struct BuildCommandLine {
     bool quiet = false;
     bool shareFrames = false;
     bool json = false;
+    std::string threads;
     int frameType = 0;
     int defType = 0;
     int creatureType = 0;
@@ -131,6 +132,9 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c, const char* name, 
     build->add_flag("--share-frames", c.shareFrames,
                     "Frames whose encoded records are the same share one record in the DEF file");
     build->add_flag("--json", c.json, "Print one JSON object on standard output instead of text");
+    build->add_option("-j,--jobs", c.threads, "Read and encode frames on N threads (default: one per core)")
+        ->check(readerCheck(parseThreadCount, ""))
+        ->type_name("N");
 
     build->add_option("--frame-type", c.frameType,
                       "0 row-segment frames (buttons, backgrounds, creatures), 1 raw (roads, shadows), "
@@ -192,6 +196,8 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
     o.quiet = c.quiet;
     o.shareFrames = c.shareFrames;
     o.json = c.json;
+    if (build.count("--jobs"))
+        o.threads = parseThreadCount(c.threads);
     o.colours = colourSettings(c.colours);
 
     SettingOverrides& s = o.overrides;

@@ -9,12 +9,12 @@ namespace spritel::cli {
 // A frame name as printable text (core/group_names.h).
 using spritel::frameNameText;
 
-// What `spritel inspect` prints about a decoded DEF file called `name`: the header, then each
+// What `spritel inspect` prints about a checked DEF file called `name`: the header, then each
 // group with its number and, per frame, name, record offset, format, canvas and box sizes,
 // margins and data size.
-std::string defReportText(const DefFileInfo& info, const std::string& name);
+std::string defReportText(const DefOutline& info, const std::string& name);
 
 // The same as one JSON object; frame names as cli/json_text.h's jsonNameString() writes them.
-std::string defReportJson(const DefFileInfo& info, const std::string& name);
+std::string defReportJson(const DefOutline& info, const std::string& name);
 
 } // namespace spritel::cli

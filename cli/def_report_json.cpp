@@ -28,15 +28,15 @@ std::string frameObject(const FrameNameField& name, std::uint32_t offset, const 
 
 } // namespace
 
-std::string defReportJson(const DefFileInfo& info, const std::string& name)
+std::string defReportJson(const DefOutline& info, const std::string& name)
 {
-    std::map<std::uint32_t, const DecodedFrame*> records;
-    for (const auto& frame : info.frames)
-        records[frame.offset] = &frame.frame;
+    std::map<std::uint32_t, const FrameHeader*> records;
+    for (const auto& record : info.records)
+        records[record.offset] = &record.header;
 
     std::string json = "{\n  " + field("file", quoted(name)) + ",\n  " + field("fileSize", info.fileSize) + ",\n  "
         + field("typeCode", info.typeCode) + ",\n  " + field("width", info.width) + ",\n  "
-        + field("height", info.height) + ",\n  " + field("frameRecords", info.frames.size()) + ",\n  \"groups\": [";
+        + field("height", info.height) + ",\n  " + field("frameRecords", info.records.size()) + ",\n  \"groups\": [";
     for (std::size_t g = 0; g < info.groups.size(); ++g) {
         const auto& group = info.groups[g];
         json += g == 0 ? "\n" : ",\n";
@@ -44,7 +44,7 @@ std::string defReportJson(const DefFileInfo& info, const std::string& name)
         for (std::size_t f = 0; f < group.names.size(); ++f) {
             json += f == 0 ? "\n" : ",\n";
             json += "      " + frameObject(group.names[f], group.offsets[f],
-                                          records.at(group.offsets[f])->header);
+                                          *records.at(group.offsets[f]));
         }
         json += group.names.empty() ? "]}" : "\n    ]}";
     }

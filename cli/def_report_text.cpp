@@ -37,22 +37,22 @@ std::string frameLine(const std::string& name, std::uint32_t offset, const Frame
 
 } // namespace
 
-std::string defReportText(const DefFileInfo& info, const std::string& name)
+std::string defReportText(const DefOutline& info, const std::string& name)
 {
-    std::map<std::uint32_t, const DecodedFrame*> records;
-    for (const auto& frame : info.frames)
-        records[frame.offset] = &frame.frame;
+    std::map<std::uint32_t, const FrameHeader*> records;
+    for (const auto& record : info.records)
+        records[record.offset] = &record.header;
 
     std::string text = name + ": " + counted(info.fileSize, "byte", "bytes") + ", type code " + hex(info.typeCode)
         + ", canvas " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", "
         + counted(info.groups.size(), "group", "groups") + ", "
-        + counted(info.frames.size(), "frame record", "frame records") + "\n";
+        + counted(info.records.size(), "frame record", "frame records") + "\n";
     for (std::size_t g = 0; g < info.groups.size(); ++g) {
         const auto& group = info.groups[g];
         text += "group " + std::to_string(g + 1) + ": number " + std::to_string(group.number) + ", "
             + counted(group.names.size(), "frame", "frames") + "\n";
         for (std::size_t f = 0; f < group.names.size(); ++f)
-            text += frameLine(frameNameText(group.names[f]), group.offsets[f], records.at(group.offsets[f])->header);
+            text += frameLine(frameNameText(group.names[f]), group.offsets[f], *records.at(group.offsets[f]));
     }
     return text;
 }

@@ -13,8 +13,7 @@ int runInspectCommand(const std::filesystem::path& file, bool json, Console& con
 {
     const std::string name = displayPath(file);
     try {
-        const Bytes data = readFile(file);
-        const DefFileInfo info = parseDef(data);
+        const DefOutline info = outlineDefFile(file);
         console.out << (json ? defReportJson(info, name) : defReportText(info, name));
         return kExitSuccess;
     } catch (...) {

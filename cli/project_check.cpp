@@ -37,6 +37,7 @@ LoadedProject loadProject(const BuildCommandOptions& options)
     loaded.project.colours = options.colours;
     loaded.project.colours.warnAboutPalettes = true; // the palette check, when on, may also stop the build
     loaded.project.options.shareIdenticalRecords = options.shareFrames;
+    loaded.project.options.threads = options.threads;
     applyOverrides(loaded.project.settings, options.overrides);
     chooseOutput(loaded.project, loaded.file, options);
     markChecked(loaded.project.frames, options.checked);

@@ -4,10 +4,17 @@
 #include "compile/def_container.h"
 #include "compile/frame_colours.h"
 #include "compile/frame_pipeline.h"
+#include "compile/ordered_workers.h"
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/output_file.h"
 #include "preprocess/palette_check.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace spritel {
 
@@ -18,10 +25,36 @@ std::string frameLabel(const PlannedFrame& frame)
     return "frame " + std::to_string(frame.number) + " (" + frame.entry + ")";
 }
 
-// The DEF bytes of a checked plan; `entryCount` is the list's length with its final separator.
-// Moves the gauge from 5 to the end of the block pass.
-Bytes compilePlan(const BuildPlan& plan, const Project& project, std::size_t entryCount,
-                  BuildReporter& reporter, MappingSummary& mapping, int& gauge)
+// The DEF file being written: the staged temporary file.
+class StagedDefSink final : public DefSink {
+public:
+    explicit StagedDefSink(StagedFile& file) : file_(file) {}
+    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override { file_.writeAt(offset, bytes); }
+    void readAt(std::uint64_t offset, std::span<std::uint8_t> into) override { file_.readAt(offset, into); }
+
+private:
+    StagedFile& file_;
+};
+
+unsigned threadCount(const BuildOptions& options, std::size_t frames)
+{
+    const unsigned wanted = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(frames, 1)));
+}
+
+// One frame's record and, for a true-colour frame, how far its colours moved.
+struct EncodedFrame {
+    Bytes record;
+    std::optional<MappingStats> mapping;
+};
+
+// The DEF of a checked plan into `sink`; `entryCount` is the list's length with its final
+// separator. Frames are read and encoded on all threads the options allow, and committed in list
+// order on this thread, which alone talks to the reporter. Moves the gauge from 5 to the end of
+// the block pass and returns the file's size.
+std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::size_t entryCount,
+                          BuildReporter& reporter, MappingSummary& mapping, int& gauge,
+                          const std::function<DefSink&()>& openSink)
 {
     reporter.gauge(gauge = 5);
 
@@ -31,7 +64,10 @@ Bytes compilePlan(const BuildPlan& plan, const Project& project, std::size_t ent
     const FrameColours colours = chooseFrameColours(paths, project.colours);
 
     // The first frame gives the palette, the DEF header's size and format 1's full size.
-    Bitmap first = readFrameBitmap(plan.frames.front().path, colours, mapping);
+    const unsigned threads = threadCount(project.options, plan.frames.size());
+    FrameBuffers firstBuffers;
+    const std::optional<MappingStats> firstMapping = readFrameInto(plan.frames.front().path, colours, firstBuffers);
+    const Bitmap& first = firstBuffers.bitmap;
     const Palette palette = first.palette;
     const auto fullWidth = static_cast<std::uint16_t>(first.width);
     const auto fullHeight = static_cast<std::uint16_t>(first.height);
@@ -41,28 +77,6 @@ Bytes compilePlan(const BuildPlan& plan, const Project& project, std::size_t ent
     reporter.gauge(gauge = 12);
     reporter.gauge(gauge = 15);
 
-    const int step = entryCount < 80 ? 2 : 1;
-    std::vector<Bytes> records;
-    records.reserve(plan.frames.size());
-    std::size_t next = 0;
-    for (std::size_t position = 1; position <= entryCount; ++position) {
-        reporter.gauge(gauge += step);
-        if (next >= plan.frames.size() || plan.frames[next].position != position)
-            continue; // a separator entry
-        const PlannedFrame& frame = plan.frames[next++];
-        reporter.frameStarted(frame.number, plan.frames.size(), frame.entry);
-
-        const FrameJob job{plan.format, plan.shadow,  plan.border && frame.checked, plan.canvas,
-                           plan.offsets, fullWidth,   fullHeight,                   frameLabel(frame)};
-        Bitmap bitmap = frame.number == 1 ? std::move(first) : readFrameBitmap(frame.path, colours, mapping);
-        try {
-            records.push_back(encodeFrame(std::move(bitmap), job));
-        } catch (const Error& e) {
-            const std::string what = e.what();
-            throw Error(what.find(job.label) == std::string::npos ? job.label + ": " + what : what);
-        }
-    }
-
     std::vector<DefGroupBlock> blocks;
     blocks.reserve(plan.groups.size());
     for (const auto& group : plan.groups) {
@@ -71,10 +85,49 @@ Bytes compilePlan(const BuildPlan& plan, const Project& project, std::size_t ent
             block.names.push_back(plan.frames[f].name);
         blocks.push_back(std::move(block));
     }
-    Bytes def = assembleDef(plan.typeCode, defWidth, defHeight, palette, blocks, records,
-                            project.options.shareIdenticalRecords);
+    DefWriter writer(openSink(), plan.typeCode, defWidth, defHeight, palette, blocks,
+                     project.options.shareIdenticalRecords);
+
+    // Each worker reads into buffers of its own, kept from frame to frame; frame 1 is read already.
+    std::vector<FrameBuffers> buffers(threads);
+    auto encode = [&](std::size_t index, unsigned worker) {
+        const PlannedFrame& frame = plan.frames[index];
+        FrameBuffers& own = buffers[worker];
+        EncodedFrame encoded;
+        if (index == 0) {
+            std::swap(own, firstBuffers);
+            encoded.mapping = firstMapping;
+        } else {
+            encoded.mapping = readFrameInto(frame.path, colours, own);
+        }
+        const FrameJob job{plan.format, plan.shadow,  plan.border && frame.checked, plan.canvas,
+                           plan.offsets, fullWidth,   fullHeight,                   frameLabel(frame)};
+        try {
+            encoded.record = encodeFrame(own.bitmap, job);
+        } catch (const Error& e) {
+            const std::string what = e.what();
+            throw Error(what.find(job.label) == std::string::npos ? job.label + ": " + what : what);
+        }
+        return encoded;
+    };
+    OrderedWorkers<EncodedFrame> workers(plan.frames.size(), threads, 2 * std::size_t{threads}, encode);
+
+    const int step = entryCount < 80 ? 2 : 1;
+    std::size_t next = 0;
+    for (std::size_t position = 1; position <= entryCount; ++position) {
+        reporter.gauge(gauge += step);
+        if (next >= plan.frames.size() || plan.frames[next].position != position)
+            continue; // a separator entry
+        const PlannedFrame& frame = plan.frames[next];
+        reporter.frameStarted(frame.number, plan.frames.size(), frame.entry);
+        const EncodedFrame encoded = workers.take(next++);
+        if (encoded.mapping)
+            mapping.add(*encoded.mapping);
+        writer.addRecord(encoded.record);
+    }
+    const std::uint64_t size = writer.finish();
     reporter.gauge(gauge += 10);
-    return def;
+    return size;
 }
 
 std::size_t entryCountWithFinalSeparator(const FrameList& list)
@@ -82,23 +135,20 @@ std::size_t entryCountWithFinalSeparator(const FrameList& list)
     return list.size() + (list.endsWithSeparator() ? 0 : 1);
 }
 
-// The DEF and its companions are staged and flushed first, then renamed one after the other:
-// a fault in any of them (a missing folder, a full disk) leaves every one as it was.
-void writeOutputs(const BuildPlan& plan, const Bytes& def, const BuildResult& result, const BuildOutputs& outputs)
+// Companions are staged and flushed once the DEF is, then all are renamed one after the other: a
+// fault in any of them (a missing folder, a full disk) leaves every one as it was.
+void commitOutputs(StagedFile& def, const BuildResult& result, const BuildOutputs& outputs)
 {
-    if (outputs.stream) {
-        outputs.stream(def);
-        return;
-    }
     std::vector<StagedFile> staged;
-    staged.reserve(1 + outputs.companions.size());
-    staged.emplace_back(plan.output).write(def);
+    staged.reserve(outputs.companions.size());
     for (const auto& companion : outputs.companions) {
         const std::string text = companion.text(result);
         staged.emplace_back(companion.path).write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
+    def.finish();
     for (auto& file : staged)
         file.finish();
+    def.commit();
     for (auto& file : staged)
         file.commit();
 }
@@ -110,7 +160,10 @@ Bytes compileDef(const Project& project, BuildReporter& reporter)
     const BuildPlan plan = planBuild(project, PlannedOutput::Stream);
     int gauge = 0;
     MappingSummary mapping;
-    return compilePlan(plan, project, entryCountWithFinalSeparator(project.frames), reporter, mapping, gauge);
+    MemoryDefSink sink;
+    compilePlan(plan, project, entryCountWithFinalSeparator(project.frames), reporter, mapping, gauge,
+                [&]() -> DefSink& { return sink; });
+    return sink.joined();
 }
 
 BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
@@ -149,15 +202,26 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     reporter.groupCount(plan.groups.size());
 
     int gauge = 1;
-    const Bytes def = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge);
     result.groupCount = plan.groups.size();
     result.frameCount = plan.frames.size();
-    result.fileSize = def.size();
     result.output = plan.output;
     for (const auto& frame : plan.frames)
         result.inputs.push_back(frame.path);
-
-    writeOutputs(plan, def, result, outputs);
+    if (outputs.stream) {
+        // Standard output cannot be taken back: nothing goes there before every frame is encoded.
+        MemoryDefSink sink;
+        result.fileSize = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge,
+                                      [&]() -> DefSink& { return sink; });
+        for (const auto& piece : sink.pieces())
+            outputs.stream(piece);
+    } else {
+        // Records go into the staged file as they are made; the old DEF stays until commit.
+        std::optional<StagedFile> def;
+        std::optional<StagedDefSink> sink;
+        result.fileSize = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge,
+                                      [&]() -> DefSink& { return sink.emplace(def.emplace(plan.output)); });
+        commitOutputs(*def, result, outputs);
+    }
     for (int i = 0; i < 3; ++i)
         reporter.gauge(gauge += 10);
     reporter.gauge(100);

@@ -57,7 +57,8 @@ struct CompanionOutput {
 };
 
 struct BuildOutputs {
-    // When set, the DEF's bytes go here instead of into the DEF file (standard output).
+    // When set, the DEF's bytes go here instead of into the DEF file (standard output), in order,
+    // in one or more pieces, once every frame is encoded.
     std::function<void(std::span<const std::uint8_t>)> stream;
     std::vector<CompanionOutput> companions;
 };

@@ -105,16 +105,26 @@ bool needsPaletteFile(const Project& project)
     }
 }
 
+std::optional<MappingStats> readFrameInto(const std::filesystem::path& path, const FrameColours& colours,
+                                          FrameBuffers& buffers)
+{
+    const std::string name = displayPath(path);
+    std::optional<RgbaImage> trueColour = parsePictureInto(readFileInto(path, buffers.file), name, buffers.bitmap);
+    if (!trueColour)
+        return std::nullopt;
+    if (!colours.palette) // the frame changed since the colours were chosen
+        throw Error(name + ": is a true-colour picture, but was not when the build started");
+    MappedFrame mapped = mapOntoPalette(*trueColour, *colours.palette, colours.mapping);
+    buffers.bitmap = std::move(mapped.bitmap);
+    return mapped.stats;
+}
+
 Bitmap readFrameBitmap(const std::filesystem::path& path, const FrameColours& colours, MappingSummary& summary)
 {
-    Picture picture = readPicture(path);
-    if (auto* indexed = std::get_if<Bitmap>(&picture))
-        return std::move(*indexed);
-    if (!colours.palette) // the frame changed since the colours were chosen
-        throw Error(displayPath(path) + ": is a true-colour picture, but was not when the build started");
-    MappedFrame mapped = mapOntoPalette(std::get<RgbaImage>(picture), *colours.palette, colours.mapping);
-    summary.add(mapped.stats);
-    return std::move(mapped.bitmap);
+    FrameBuffers buffers;
+    if (const auto stats = readFrameInto(path, colours, buffers))
+        summary.add(*stats);
+    return std::move(buffers.bitmap);
 }
 
 } // namespace spritel

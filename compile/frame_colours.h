@@ -44,4 +44,16 @@ bool needsPaletteFile(const Project& project);
 // `summary`). Throws Error naming the file.
 Bitmap readFrameBitmap(const std::filesystem::path& path, const FrameColours& colours, MappingSummary& summary);
 
+// What reading frame after frame keeps, so that a frame of the size of the one before needs no
+// new memory: the file's bytes and the 8-bit picture.
+struct FrameBuffers {
+    Bytes file;
+    Bitmap bitmap;
+};
+
+// readFrameBitmap into `buffers.bitmap`; a true-colour frame's mapping statistics are returned
+// for the caller to add up in list order.
+std::optional<MappingStats> readFrameInto(const std::filesystem::path& path, const FrameColours& colours,
+                                          FrameBuffers& buffers);
+
 } // namespace spritel

@@ -20,7 +20,7 @@ CanvasView onCanvas(const Bitmap& bitmap, const FrameJob& job)
 
 } // namespace
 
-Bytes encodeFrame(Bitmap bitmap, const FrameJob& job)
+Bytes encodeFrame(Bitmap& bitmap, const FrameJob& job)
 {
     switch (job.format) {
     case FrameFormat::Raw:

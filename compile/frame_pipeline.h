@@ -19,8 +19,8 @@ struct FrameJob {
     std::string label;                // "frame N (entry)", for messages
 };
 
-// One frame from source pixels to record bytes: shadow and border on the picture, then the picture
-// on its canvas measured and encoded.
-Bytes encodeFrame(Bitmap bitmap, const FrameJob& job);
+// One frame from source pixels to record bytes: shadow and border painted into the picture, then
+// the picture on its canvas measured and encoded.
+Bytes encodeFrame(Bitmap& bitmap, const FrameJob& job);
 
 } // namespace spritel

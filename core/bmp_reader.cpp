@@ -40,15 +40,23 @@ private:
     std::uint64_t stride_;
 };
 
-Bitmap decodeIndexed(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name)
+} // namespace
+
+void decodeIndexedBmp(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name,
+                      Bitmap& bitmap)
 {
-    Bitmap bitmap(header.info.width, header.info.height);
+    bitmap.width = header.info.width;
+    bitmap.height = header.info.height;
     bitmap.palette = header.info.palette;
+    // Plain rows write every pixel: storage kept from an earlier picture is not cleared first.
+    const auto pixels = static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
     if (header.coding != BmpCoding::plain) {
+        bitmap.pixels.assign(pixels, 0);
         decodeBmpRle(file, header, name, bitmap);
-        return bitmap;
+        return;
     }
     const StoredRows rows(file, header, name);
+    bitmap.pixels.resize(pixels);
     const unsigned bits = header.bitCount;
     const unsigned mask = (1u << bits) - 1;
     for (std::int32_t y = 0; y < bitmap.height; ++y) {
@@ -65,8 +73,9 @@ Bitmap decodeIndexed(std::span<const std::uint8_t> file, const BmpHeader& header
             dst[x] = static_cast<std::uint8_t>((src[bit / 8] >> shift) & mask);
         }
     }
-    return bitmap;
 }
+
+namespace {
 
 // One channel picked out of a pixel by its mask and scaled to 8 bits.
 class Channel {
@@ -142,8 +151,11 @@ RgbaImage decodeTrueColour(std::span<const std::uint8_t> file, const BmpHeader& 
 
 Picture decodeBmp(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name)
 {
-    if (header.info.indexed)
-        return decodeIndexed(file, header, name);
+    if (header.info.indexed) {
+        Bitmap bitmap;
+        decodeIndexedBmp(file, header, name, bitmap);
+        return bitmap;
+    }
     return decodeTrueColour(file, header, name);
 }
 

@@ -19,4 +19,8 @@ namespace spritel {
 // cut short or the RLE stream is damaged (core/bmp_rle.h).
 Picture decodeBmp(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name);
 
+// An indexed picture's pixels into `bitmap`, whose storage is reused (grown when too small).
+void decodeIndexedBmp(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name,
+                      Bitmap& bitmap);
+
 } // namespace spritel

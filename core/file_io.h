@@ -15,6 +15,10 @@ Bytes readFile(const std::filesystem::path& path);
 // The first `maxBytes` bytes of a file (all of it when shorter), with readFile's errors.
 Bytes readFileStart(const std::filesystem::path& path, std::uint64_t maxBytes);
 
+// Reads a whole file, as readFile does, into `buffer`, which only grows: a buffer kept from file
+// to file is neither allocated nor cleared again. Returns the file's bytes, the buffer's start.
+std::span<const std::uint8_t> readFileInto(const std::filesystem::path& path, Bytes& buffer);
+
 // The path as UTF-8 text, for messages.
 std::string displayPath(const std::filesystem::path& path);
 

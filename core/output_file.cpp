@@ -200,7 +200,7 @@ StagedFile::StagedFile(const std::filesystem::path& destination)
     int error = 0;
     for (int attempt = 0; attempt < 64; ++attempt) {
         temp_ = temporaryName(target_, random);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd_ >= 0)
             break;
         error = errno;
@@ -280,6 +280,35 @@ void StagedFile::write(std::span<const std::uint8_t> data)
             fail("cannot write file", errno);
         }
         data = data.subspan(static_cast<std::size_t>(written));
+    }
+}
+
+void StagedFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> data)
+{
+    requireOpen();
+    while (!data.empty()) {
+        const ssize_t written = ::pwrite(fd_, data.data(), data.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("cannot write file", errno);
+        }
+        data = data.subspan(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+}
+
+void StagedFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into)
+{
+    requireOpen();
+    while (!into.empty()) {
+        const ssize_t got = ::pread(fd_, into.data(), into.size(), static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            fail("cannot read back the file being written", got < 0 ? errno : EIO);
+        into = into.subspan(static_cast<std::size_t>(got));
+        offset += static_cast<std::uint64_t>(got);
     }
 }
 

@@ -27,6 +27,11 @@ public:
 
     // Appends bytes to the temporary file.
     void write(std::span<const std::uint8_t> data);
+    // Writes bytes at `offset` of the temporary file without moving where write() appends: for
+    // a header whose values are known only once the data behind it is written.
+    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+    // Reads back bytes written before; all of `into` must have been written.
+    void readAt(std::uint64_t offset, std::span<std::uint8_t> into);
     // Gives the file the permission bits of the file it replaces, flushes the data to the disk and
     // closes the temporary file; after it only commit() is left.
     // Called by commit() when not called before. Outputs that must change together are all

@@ -51,6 +51,22 @@ Picture parsePicture(std::span<const std::uint8_t> file, const std::string& name
     throw notAPicture(name);
 }
 
+std::optional<RgbaImage> parsePictureInto(std::span<const std::uint8_t> file, const std::string& name, Bitmap& bitmap)
+{
+    if (hasBmpSignature(file)) {
+        const BmpHeader header = parseBmpHeader(file, name);
+        if (header.info.indexed) {
+            decodeIndexedBmp(file, header, name, bitmap);
+            return std::nullopt;
+        }
+    }
+    Picture picture = parsePicture(file, name);
+    if (auto* image = std::get_if<RgbaImage>(&picture))
+        return std::move(*image);
+    bitmap = std::move(std::get<Bitmap>(picture));
+    return std::nullopt;
+}
+
 Picture readPicture(const std::filesystem::path& path)
 {
     return parsePicture(readFile(path), displayPath(path));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -50,5 +51,9 @@ using Picture = std::variant<Bitmap, RgbaImage>;
 // "cannot read PNG: <libspng's reason>" for a damaged PNG, and the size limits of core/limits.h.
 Picture parsePicture(std::span<const std::uint8_t> file, const std::string& name);
 Picture readPicture(const std::filesystem::path& path);
+
+// parsePicture for frames read one after another: an indexed picture goes into `bitmap`, whose
+// storage is reused, and nothing is returned; a true-colour picture is returned.
+std::optional<RgbaImage> parsePictureInto(std::span<const std::uint8_t> file, const std::string& name, Bitmap& bitmap);
 
 } // namespace spritel

@@ -24,6 +24,8 @@ struct BuildOptions {
     // Frames whose encoded records are byte for byte the same share one record: the group
     // blocks point at its first copy. Off, every frame entry gets a record of its own.
     bool shareIdenticalRecords = false;
+    // Threads that read and encode frames; 0 takes one per core. The DEF is the same for any count.
+    unsigned threads = 0;
 };
 
 // What a build compiles and what a DefList file saves: the frame list (with its check marks and

@@ -1,35 +1,116 @@
 #include "decode/def_reader.h"
 
+#include "core/error.h"
+#include "core/file_io.h"
 #include "core/limits.h"
 #include "encode/def_layout.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace spritel {
 
 namespace {
 
-void need(std::span<const std::uint8_t> file, std::uint64_t at, std::uint64_t size, const std::string& what)
+// The bytes of a DEF file, whole in memory or read from disk as the reader asks for them.
+class DefSource {
+public:
+    virtual ~DefSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // Bytes at .. at + count, fewer where the file ends first; valid until the next call.
+    virtual std::span<const std::uint8_t> read(std::uint64_t at, std::uint64_t count) = 0;
+};
+
+class MemorySource final : public DefSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> file) : file_(file) {}
+    std::uint64_t size() const override { return file_.size(); }
+    std::span<const std::uint8_t> read(std::uint64_t at, std::uint64_t count) override
+    {
+        const auto start = static_cast<std::size_t>(std::min<std::uint64_t>(at, file_.size()));
+        return file_.subspan(start, static_cast<std::size_t>(std::min<std::uint64_t>(count, file_.size() - start)));
+    }
+
+private:
+    std::span<const std::uint8_t> file_;
+};
+
+class FileSource final : public DefSource {
+public:
+    explicit FileSource(const std::filesystem::path& path) : name_(displayPath(path))
+    {
+        // readFile's checks first: a folder, FIFO or device is refused with its message.
+        readFileStart(path, 0);
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat info {};
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+            fail("cannot open file");
+        size_ = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    }
+    ~FileSource() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    std::uint64_t size() const override { return size_; }
+    std::span<const std::uint8_t> read(std::uint64_t at, std::uint64_t count) override
+    {
+        const std::uint64_t start = std::min(at, size_);
+        const auto wanted = static_cast<std::size_t>(std::min(count, size_ - start));
+        if (buffer_.size() < wanted)
+            buffer_.resize(wanted);
+        std::size_t done = 0;
+        while (done < wanted) {
+            const ssize_t got = ::pread(fd_, buffer_.data() + done, wanted - done, static_cast<off_t>(start + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                fail("cannot read file");
+            if (got == 0)
+                throw Error(name_ + ": cannot read file: it became shorter while it was read");
+            done += static_cast<std::size_t>(got);
+        }
+        return {buffer_.data(), wanted};
+    }
+
+private:
+    [[noreturn]] void fail(const char* what) const { throw Error(name_ + ": " + what + ": " + std::strerror(errno)); }
+
+    std::string name_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    Bytes buffer_;
+};
+
+void need(const DefSource& file, std::uint64_t at, std::uint64_t size, const std::string& what)
 {
     if (at + size > file.size())
         throw DecodeError("file ends inside " + what, static_cast<std::size_t>(std::min<std::uint64_t>(at, file.size())));
 }
 
-} // namespace
-
-DefFileInfo parseDef(std::span<const std::uint8_t> file)
+// The header and group blocks; the distinct record offsets go into `recordOffsets` and the end of
+// the group blocks is returned.
+std::uint64_t readHead(DefSource& file, DefFileHead& head, std::set<std::uint32_t>& recordOffsets)
 {
-    DefFileInfo info;
-    info.fileSize = file.size();
+    head.fileSize = static_cast<std::size_t>(file.size());
     need(file, 0, kDefHeaderSize, "the DEF header");
-    info.typeCode = readU32(file, 0);
-    info.width = readI32(file, 4);
-    info.height = readI32(file, 8);
-    const std::uint32_t groupCount = readU32(file, 12);
+    const auto header = file.read(0, kDefHeaderSize);
+    head.typeCode = readU32(header, 0);
+    head.width = readI32(header, 4);
+    head.height = readI32(header, 8);
+    const std::uint32_t groupCount = readU32(header, 12);
     for (std::size_t i = 0; i < 256; ++i)
-        info.palette[i] = {file[16 + 3 * i], file[17 + 3 * i], file[18 + 3 * i]};
+        head.palette[i] = {header[16 + 3 * i], header[17 + 3 * i], header[18 + 3 * i]};
 
     // Counts are checked before anything is allocated for them. Each group block takes at least
     // 16 bytes: a larger count cannot be right.
@@ -38,49 +119,83 @@ DefFileInfo parseDef(std::span<const std::uint8_t> file)
                           + std::to_string(kMaxDefGroups) + " groups a DEF file may hold", 12);
     if (groupCount > (file.size() - kDefHeaderSize) / 16)
         throw DecodeError("group count " + std::to_string(groupCount) + " does not fit in the file", 12);
-    info.groups.reserve(groupCount);
+    head.groups.reserve(groupCount);
 
-    std::size_t at = kDefHeaderSize;
-    std::set<std::uint32_t> recordOffsets; // several entries may share a record
+    std::uint64_t at = kDefHeaderSize;
     for (std::uint32_t g = 0; g < groupCount; ++g) {
         const std::string group = "group " + std::to_string(g + 1);
         need(file, at, 16, "the header of " + group);
+        const auto blockHeader = file.read(at, 16);
         DefGroupInfo block;
-        block.number = readU32(file, at);
-        const std::uint32_t count = readU32(file, at + 4);
+        block.number = readU32(blockHeader, 0);
+        const std::uint32_t count = readU32(blockHeader, 4);
         if (count > kMaxDefFramesPerGroup)
             throw DecodeError(group + ": frame count " + std::to_string(count) + " is more than the "
                               + std::to_string(kMaxDefFramesPerGroup) + " frames a group may hold", at + 4);
         if (count > (file.size() - at - 16) / 17)
             throw DecodeError(group + ": frame count " + std::to_string(count) + " does not fit in the file", at + 4);
-        block.names.reserve(count);
-        block.offsets.reserve(count);
         at += 16;
-        for (std::uint32_t f = 0; f < count; ++f, at += 13) {
-            FrameNameField name{};
-            std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), name.size(), name.begin());
-            block.names.push_back(name);
-        }
-        for (std::uint32_t f = 0; f < count; ++f, at += 4) {
-            const std::uint32_t offset = readU32(file, at);
+        const auto entries = file.read(at, 17ull * count);
+        block.names.resize(count);
+        block.offsets.reserve(count);
+        for (std::uint32_t f = 0; f < count; ++f)
+            std::copy_n(entries.begin() + 13 * f, block.names[f].size(), block.names[f].begin());
+        for (std::uint32_t f = 0; f < count; ++f) {
+            const std::uint64_t field = 13ull * count + 4ull * f;
+            const std::uint32_t offset = readU32(entries, field);
             if (offset < kDefHeaderSize || offset >= file.size())
                 throw DecodeError(group + ", frame " + std::to_string(f + 1) + ": record offset "
-                                  + std::to_string(offset) + " lies outside the file's frame data", at);
+                                  + std::to_string(offset) + " lies outside the file's frame data", at + field);
             block.offsets.push_back(offset);
             recordOffsets.insert(offset);
         }
-        info.groups.push_back(std::move(block));
+        at += 17ull * count;
+        head.groups.push_back(std::move(block));
     }
+    return at;
+}
 
+// Every distinct record, in file order, decoded and handed to `take`.
+template <typename Take>
+void readRecords(DefSource& file, const std::set<std::uint32_t>& recordOffsets, std::uint64_t headEnd, Take take)
+{
     for (const std::uint32_t offset : recordOffsets) {
-        if (offset < at)
+        if (offset < headEnd)
             throw DecodeError("a frame record offset points into the group blocks", offset);
-        DefFrameInfo frame;
-        frame.offset = offset;
-        frame.frame = decodeFrameRecord(file.subspan(offset), offset);
-        info.frames.push_back(std::move(frame));
+        // The frame header says how long the record is; the decoder sees no more than that.
+        const auto header = file.read(offset, kFrameHeaderSize);
+        const std::uint64_t length = header.size() < kFrameHeaderSize
+            ? header.size()
+            : kFrameHeaderSize + std::uint64_t{readU32(header, 0)};
+        take(offset, decodeFrameRecord(file.read(offset, length), offset));
     }
+}
+
+} // namespace
+
+DefFileInfo parseDef(std::span<const std::uint8_t> file)
+{
+    MemorySource source(file);
+    DefFileInfo info;
+    std::set<std::uint32_t> recordOffsets; // several entries may share a record
+    const std::uint64_t headEnd = readHead(source, info, recordOffsets);
+    readRecords(source, recordOffsets, headEnd, [&](std::uint32_t offset, DecodedFrame&& frame) {
+        info.frames.push_back({offset, std::move(frame)});
+    });
     return info;
+}
+
+DefOutline outlineDefFile(const std::filesystem::path& path)
+{
+    FileSource source(path);
+    DefOutline outline;
+    std::set<std::uint32_t> recordOffsets;
+    const std::uint64_t headEnd = readHead(source, outline, recordOffsets);
+    outline.records.reserve(recordOffsets.size());
+    readRecords(source, recordOffsets, headEnd, [&](std::uint32_t offset, DecodedFrame&& frame) {
+        outline.records.push_back({offset, frame.header, frame.recordSize});
+    });
+    return outline;
 }
 
 Palette defPalette(const DefFileInfo& def)

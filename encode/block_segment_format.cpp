@@ -1,5 +1,6 @@
 #include "encode/block_segment_format.h"
 
+#include "core/byte_words.h"
 #include "core/error.h"
 #include "encode/opaque_bounds.h"
 #include "encode/record_bytes.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace spritel {
 
@@ -18,27 +18,31 @@ using namespace segment;
 // Offsets and the data size of this format are 16-bit.
 constexpr std::size_t kMaxDataSize = 65535;
 
-std::uint8_t kindOf(std::uint8_t index) { return std::min(index, kBlockLiteralKind); }
+constexpr std::uint8_t kZeroBlock = blockCode(0, kBlockPixels);
 
 // One block of 32 pixels: its maximal runs of one index 0..6 and maximal stretches of indices
-// 7 or more, in order, which is what the kind-by-kind passes of the format produce.
+// 7 or more, in order, which is what the kind-by-kind passes of the format produce. A block of
+// index 0 alone, most of a frame, is one code.
 void appendBlock(Bytes& out, const std::uint8_t* pixels)
 {
-    int x = 0;
+    if ((words::load(pixels) | words::load(pixels + 8) | words::load(pixels + 16) | words::load(pixels + 24)) == 0) {
+        out.push_back(kZeroBlock);
+        return;
+    }
+    std::size_t x = 0;
     while (x < kBlockPixels) {
-        const std::uint8_t kind = kindOf(pixels[x]);
-        int end = x + 1;
-        if (kind < kBlockLiteralKind) {
-            while (end < kBlockPixels && pixels[end] == pixels[x])
-                ++end;
-            out.push_back(blockCode(kind, end - x));
+        const std::uint8_t index = pixels[x];
+        const std::size_t rest = kBlockPixels - x - 1;
+        if (index < kBlockLiteralKind) {
+            const std::size_t length = 1 + words::countEqual(pixels + x + 1, rest, index);
+            out.push_back(blockCode(index, static_cast<int>(length)));
+            x += length;
         } else {
-            while (end < kBlockPixels && pixels[end] >= kBlockLiteralKind)
-                ++end;
-            out.push_back(blockCode(kind, end - x));
-            out.insert(out.end(), pixels + x, pixels + end);
+            const std::size_t length = 1 + words::countAtLeast(pixels + x + 1, rest, kBlockLiteralKind);
+            out.push_back(blockCode(kBlockLiteralKind, static_cast<int>(length)));
+            out.insert(out.end(), pixels + x, pixels + x + length);
+            x += length;
         }
-        x = end;
     }
 }
 
@@ -67,12 +71,13 @@ Bytes encodeBlockSegmentFrame(const CanvasView& canvas, const ManualOffsets& off
     if (const std::size_t minimum = tableSize + blockCount; minimum > kMaxDataSize)
         throw tooLarge(frameName, "at least " + std::to_string(minimum));
 
-    // The blocks that take columns of the picture are encoded from a zero-filled buffer whole
-    // blocks wide; every other block of the canvas is 32 pixels of index 0.
+    // Blocks wholly inside the picture's columns are encoded where they stand; the one the
+    // picture's right edge cuts, from a copy filled up with index 0; every other block of the
+    // canvas is 32 pixels of index 0.
     const auto pictureColumns = static_cast<std::size_t>(canvas.pictureColumns());
-    const std::size_t pictureBlocks = (pictureColumns + kBlockPixels - 1) / kBlockPixels;
-    std::vector<std::uint8_t> row(pictureBlocks * kBlockPixels, 0);
-    static constexpr std::uint8_t kZeroBlock = blockCode(0, kBlockPixels);
+    const std::size_t wholeBlocks = pictureColumns / kBlockPixels;
+    const std::size_t edgeColumns = pictureColumns % kBlockPixels;
+    std::uint8_t edgeBlock[kBlockPixels] = {};
 
     Bytes record(kFrameHeaderSize + tableSize);
     record.reserve(record.size() + blockCount * 8);
@@ -81,18 +86,25 @@ Bytes encodeBlockSegmentFrame(const CanvasView& canvas, const ManualOffsets& off
     // ends; the 16-bit cut is harmless because a larger total is refused below.
     std::size_t tableAt = kFrameHeaderSize;
     detail::storeU16(record, tableAt, static_cast<std::uint16_t>(tableSize));
+    auto endBlock = [&] {
+        tableAt += 2;
+        detail::storeU16(record, tableAt, static_cast<std::uint16_t>(record.size() - kFrameHeaderSize));
+    };
     for (std::int32_t y = top; y < bottom; ++y) {
-        const bool inPicture = y < canvas.pictureRows();
-        if (inPicture)
-            std::copy_n(canvas.pictureRow(y), pictureColumns, row.begin());
-        for (std::size_t block = 0; block < blocksPerRow; ++block) {
-            if (inPicture && block < pictureBlocks)
-                appendBlock(record, row.data() + block * kBlockPixels);
-            else
-                record.push_back(kZeroBlock);
-            tableAt += 2;
-            detail::storeU16(record, tableAt, static_cast<std::uint16_t>(record.size() - kFrameHeaderSize));
+        std::size_t block = 0;
+        if (y < canvas.pictureRows()) {
+            const std::uint8_t* row = canvas.pictureRow(y);
+            for (; block < wholeBlocks; ++block, endBlock())
+                appendBlock(record, row + block * kBlockPixels);
+            if (edgeColumns > 0) {
+                std::copy_n(row + block * kBlockPixels, edgeColumns, edgeBlock);
+                appendBlock(record, edgeBlock);
+                endBlock();
+                ++block;
+            }
         }
+        for (; block < blocksPerRow; ++block, endBlock())
+            record.push_back(kZeroBlock);
     }
 
     const std::size_t dataSize = record.size() - kFrameHeaderSize;

@@ -1,44 +1,23 @@
 #include "encode/opaque_bounds.h"
 
-#include <cstring>
+#include "core/byte_words.h"
 
 namespace spritel {
 
 namespace {
 
-// Transparent stretches are most of a frame, so they are skipped eight pixels at a time.
-constexpr std::int32_t kWord = sizeof(std::uint64_t);
-
-std::uint64_t wordAt(const std::uint8_t* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// First column in [0, width) whose pixel is not `value`, or width.
+// First column in [0, width) whose pixel is not `value`, or width. Transparent stretches are
+// most of a frame, so they are skipped a word at a time.
 std::int32_t firstOther(const std::uint8_t* row, std::int32_t width, std::uint8_t value)
 {
-    const std::uint64_t pattern = 0x0101010101010101ull * value;
-    std::int32_t x = 0;
-    while (width - x >= kWord && wordAt(row + x) == pattern)
-        x += kWord;
-    while (x < width && row[x] == value)
-        ++x;
-    return x;
+    return static_cast<std::int32_t>(words::countEqual(row, static_cast<std::size_t>(width), value));
 }
 
 // Last column in [1, width) whose pixel is not `value`, or 0: column 0 is never looked at.
 std::int32_t lastOther(const std::uint8_t* row, std::int32_t width, std::uint8_t value)
 {
-    const std::uint64_t pattern = 0x0101010101010101ull * value;
-    std::int32_t end = width; // columns end.. are known to hold `value`
-    while (end - 1 >= kWord && wordAt(row + end - kWord) == pattern)
-        end -= kWord;
-    std::int32_t x = end - 1;
-    while (x > 0 && row[x] == value)
-        --x;
-    return x > 0 ? x : 0;
+    const auto last = width - 1 - static_cast<std::int32_t>(words::countEqualBackward(row, static_cast<std::size_t>(width), value));
+    return last > 0 ? last : 0;
 }
 
 // Where one canvas row differs from `value`, as the bounds scan sees it: `first` is the width

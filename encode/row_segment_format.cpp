@@ -1,5 +1,6 @@
 #include "encode/row_segment_format.h"
 
+#include "core/byte_words.h"
 #include "core/error.h"
 #include "core/limits.h"
 #include "encode/opaque_bounds.h"
@@ -42,27 +43,28 @@ void appendLiterals(Bytes& out, const std::uint8_t* pixels, std::size_t length)
 // One stored row, already cut to the box: `pixels` from the picture, then `zeros` columns of
 // index 0 (the canvas past the picture and the stored row's padding). A pass of "run, then
 // literal stretch" over the row writes exactly the maximal runs of one index below 8 and the
-// maximal stretches of indices 8 or more, in order, so each is taken here as it comes; a run of
-// index 0 that reaches the end of the picture's pixels goes on over the zeros.
+// maximal stretches of indices 8 or more, in order, so each is taken here as it comes, its end
+// found a word at a time; a run of index 0 that reaches the end of the picture's pixels goes on
+// over the zeros.
 void appendRow(Bytes& out, std::span<const std::uint8_t> pixels, std::size_t zeros)
 {
+    const std::uint8_t* const row = pixels.data();
+    const std::size_t size = pixels.size();
     std::size_t x = 0;
-    while (x < pixels.size()) {
-        const std::uint8_t index = pixels[x];
-        std::size_t end = x + 1;
+    while (x < size) {
+        const std::uint8_t index = row[x];
+        const std::size_t rest = size - x - 1;
         if (index < kRowRunIndexLimit) {
-            while (end < pixels.size() && pixels[end] == index)
-                ++end;
-            std::size_t length = end - x;
-            if (end == pixels.size() && index == 0)
+            std::size_t length = 1 + words::countEqual(row + x + 1, rest, index);
+            x += length;
+            if (x == size && index == 0)
                 length += std::exchange(zeros, 0);
             appendRuns(out, index, length);
         } else {
-            while (end < pixels.size() && pixels[end] >= kRowRunIndexLimit)
-                ++end;
-            appendLiterals(out, pixels.data() + x, end - x);
+            const std::size_t length = 1 + words::countAtLeast(row + x + 1, rest, kRowRunIndexLimit);
+            appendLiterals(out, row + x, length);
+            x += length;
         }
-        x = end;
     }
     if (zeros > 0)
         appendRuns(out, 0, zeros);

@@ -45,10 +45,13 @@ class InputBlocker : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (!isUserInput(event->type()) || !receiver->isWidgetType())
+        if (!isUserInput(event->type()))
             return false;
+        // Shortcuts go to QShortcut or QAction objects: they belong to their parent widget.
+        const QWidget* target = receiver->isWidgetType() ? static_cast<QWidget*>(receiver)
+                                                         : qobject_cast<QWidget*>(receiver->parent());
         const QWidget* modal = QApplication::activeModalWidget();
-        if (modal && (receiver == modal || modal->isAncestorOf(static_cast<QWidget*>(receiver))))
+        if (modal && target && (target == modal || modal->isAncestorOf(target)))
             return false;
         event->ignore(); // a refused close keeps the window open
         return true;

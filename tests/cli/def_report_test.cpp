@@ -25,7 +25,7 @@ TEST(FrameNameText, PrintableBytesAsTheyAreOthersEscaped)
 
 TEST(DefReport, EmptyFileShapes)
 {
-    DefFileInfo info;
+    DefOutline info;
     info.typeCode = 0x40;
     info.fileSize = 784;
     EXPECT_EQ(defReportText(info, "x.def"), "x.def: 784 bytes, type code 0x40, canvas 0 x 0, 0 groups, 0 frame records\n");

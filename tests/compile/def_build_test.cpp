@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 
 using namespace spritel;
 using spritel::test::TempDir;
@@ -18,9 +19,18 @@ namespace {
 struct RecordingReporter : BuildReporter {
     std::vector<int> gauges;
     std::vector<std::string> warnings;
+    std::vector<std::string> started;
     std::size_t groups = 0;
     bool answer = false;
-    void gauge(int value) override { gauges.push_back(value); }
+    bool otherThread = false; // a call came from a thread other than the test's
+    const std::thread::id caller = std::this_thread::get_id();
+    void note() { otherThread = otherThread || std::this_thread::get_id() != caller; }
+    void gauge(int value) override { note(); gauges.push_back(value); }
+    void frameStarted(std::size_t number, std::size_t count, const std::string& entry) override
+    {
+        note();
+        started.push_back(std::to_string(number) + "/" + std::to_string(count) + " " + entry);
+    }
     void groupCount(std::size_t count) override { groups = count; }
     void paletteWarning(const PaletteMismatch& m) override { warnings.push_back("Wrong palette in " + std::to_string(m.position) + " Frame"); }
     bool continueAfterPaletteWarnings() override { return answer; }
@@ -348,4 +358,85 @@ TEST(DefBuild, RawFramesTakeAnyPositiveCanvasSizeIntoTheHeader)
     const Bytes def = f.output();
     EXPECT_EQ(readI32(def, 4), 2000000000);
     EXPECT_EQ(readI32(def, 8), 2000000000);
+}
+
+// Frames are encoded on several threads but committed in list order: the DEF file, the shared
+// records and the reporter's calls (all from the caller's thread) are the same for any count.
+TEST(DefBuild, SameDefAndReportsForAnyThreadCount)
+{
+    for (int frameType : {0, 2}) {
+        for (bool share : {false, true}) {
+            std::optional<Bytes> single;
+            std::vector<std::string> singleStarted;
+            std::vector<int> singleGauges;
+            for (unsigned threads : {1u, 2u, 8u}) {
+                SCOPED_TRACE("frame type " + std::to_string(frameType) + (share ? ", shared" : "") + ", "
+                             + std::to_string(threads) + " threads");
+                Fixture f;
+                f.settings.frameType = frameType;
+                f.settings.shadow = true;
+                f.settings.border = true;
+                f.project.options.shareIdenticalRecords = share;
+                f.project.options.threads = threads;
+                std::mt19937 rng(7);
+                std::vector<std::string> files;
+                for (int i = 0; i < 40; ++i) {
+                    if (rng() % 4 == 0 && !files.empty()) // a file named again: its record can be shared
+                        f.list.append(files[rng() % files.size()]);
+                    else
+                        files.push_back(f.add("f" + std::to_string(i) + ".bmp",
+                                              patterned(20 + static_cast<std::int32_t>(rng() % 60),
+                                                        10 + static_cast<std::int32_t>(rng() % 50), rng() % 5)));
+                    f.list.setChecked(f.list.size() - 1, rng() % 3 == 0);
+                    if (rng() % 6 == 0)
+                        f.separator();
+                }
+                ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
+                EXPECT_FALSE(f.reporter.otherThread);
+                const Bytes def = f.output();
+                if (!single) {
+                    single = def;
+                    singleStarted = f.reporter.started;
+                    singleGauges = f.reporter.gauges;
+                    EXPECT_EQ(parseDef(def).frames.size() < f.reporter.started.size(), share);
+                    EXPECT_EQ(compileDef(f.project, f.reporter), def);
+                    continue;
+                }
+                EXPECT_EQ(def, *single);
+                EXPECT_EQ(f.reporter.started, singleStarted);
+                EXPECT_EQ(f.reporter.gauges, singleGauges);
+            }
+        }
+    }
+}
+
+// Of two frames that fail, the one first in the list is reported, however the threads ran;
+// the old DEF file stays and no temporary file is left.
+TEST(DefBuild, FirstFailingFrameInListOrderIsReported)
+{
+    for (unsigned threads : {1u, 2u, 8u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        Fixture f;
+        f.settings.frameType = 3; // raw: 32 x 32 frames only
+        f.project.options.threads = threads;
+        for (int i = 0; i < 12; ++i)
+            f.dir.writeBmp("f" + std::to_string(i) + ".bmp", patterned(i == 9 ? 33 : 32, 32, 1));
+        f.dir.writeBmp("broken.bmp", patterned(32, 31, 1));
+        f.list.setEntries({"f0.bmp", "f1.bmp", "f2.bmp", "f3.bmp", "f4.bmp", "f5.bmp", "f6.bmp", "f7.bmp", "f8.bmp",
+                           "f9.bmp", "f10.bmp", "broken.bmp", "f11.bmp"});
+        const Bytes old{'o', 'l', 'd'};
+        writeFileAtomically(f.dir / "out.def", old);
+        const auto before = f.dir.fileNames();
+        try {
+            f.build();
+            ADD_FAILURE() << "built";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "frame 10 (f9.bmp): raw frames must be 32 x 32, not 33 x 32");
+        }
+        ASSERT_FALSE(f.reporter.started.empty());
+        EXPECT_EQ(f.reporter.started.back(), "10/13 f9.bmp");
+        EXPECT_FALSE(f.reporter.otherThread);
+        EXPECT_EQ(f.output(), old);
+        EXPECT_EQ(f.dir.fileNames(), before);
+    }
 }

@@ -64,3 +64,27 @@ TEST(DefContainer, IdenticalRecordsAreSharedOnlyWhenAsked)
     EXPECT_EQ(info.frames[1].frame.box.pixels, b.pixels);
     EXPECT_EQ(info.groups[1].names[0], frameName("c.bmp", ""));
 }
+
+// The in-memory DEF grows in pieces: writes and reads that straddle a piece's end, overwrites of
+// the front and appends come back as one file.
+TEST(DefContainer, MemorySinkReadsBackAcrossItsPieces)
+{
+    MemoryDefSink sink;
+    Bytes expected;
+    std::uint8_t value = 0;
+    for (std::size_t size : {std::size_t{3} << 20, std::size_t{2} << 20, std::size_t{5} << 20}) {
+        Bytes part(size);
+        for (auto& byte : part)
+            byte = value += 7;
+        sink.writeAt(expected.size(), part);
+        appendBytes(expected, part);
+    }
+    const Bytes front{1, 2, 3, 4, 5};
+    sink.writeAt(0, front);
+    std::copy(front.begin(), front.end(), expected.begin());
+    EXPECT_EQ(sink.joined(), expected);
+
+    Bytes middle(std::size_t{5} << 20);
+    sink.readAt(std::size_t{3} << 20, middle);
+    EXPECT_TRUE(std::equal(middle.begin(), middle.end(), expected.begin() + (std::ptrdiff_t{3} << 20)));
+}

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QShortcut>
 #include <QTimer>
 #include <QtTest>
 
@@ -147,6 +148,8 @@ private slots:
             if (ticks++ == 0) {
                 QTest::mouseClick(form.Button1, Qt::LeftButton);
                 QTest::mouseClick(form.CB2, Qt::LeftButton);
+                QShortcutEvent openDef(QKeySequence(u"Ctrl+D"_s), 0);
+                QCoreApplication::sendEvent(form.findChild<QShortcut*>(u"OpenDefShortcut"_s), &openDef);
             }
         });
         ticker.start(0);
@@ -158,6 +161,7 @@ private slots:
         QVERIFY(!form.CB2->isChecked());
         QVERIFY(QFileInfo::exists(u"Temp.def"_s));
         QCOMPARE(dialogs.shown.size(), 0);
+        QCOMPARE(dialogs.fileDialogs.size(), 0); // Ctrl+D asked for no DEF file
         QTest::mouseClick(form.CB2, Qt::LeftButton);
         QVERIFY(form.CB2->isChecked());
     }

@@ -1,10 +1,12 @@
+// The implementation before the word-wise scans, unchanged but for its namespace: the fast one
+// must match it bit for bit (see the randomised sameness tests).
 #pragma once
 
-#include "preprocess/stored_pixels.h"
+#include "tests/preprocess/reference_stored_pixels.h"
 
 #include <cstdint>
 
-namespace spritel {
+namespace spritel::reference {
 
 // The walk every shadow and border pass makes: stored rows u = 1 .. H, and in each row the bytes
 // w = 2 .. W. Stored row 0 and bytes 0 and 1 are therefore never sources, row H lies past the
@@ -24,4 +26,4 @@ void forEachWalkByte(const StoredPixels& pixels, ByteVisit&& visit)
         visit(w);
 }
 
-} // namespace spritel
+} // namespace spritel::reference

@@ -1,3 +1,5 @@
+// The implementation before the word-wise scans, unchanged but for its namespace: the fast one
+// must match it bit for bit (see the randomised sameness tests).
 #pragma once
 
 #include "core/bitmap.h"
@@ -5,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace spritel {
+namespace spritel::reference {
 
 // The pixels laid out the way the shadow and border walks address them: stored rows bottom-up,
 // each `stride()` bytes long, the row padding zero. Position u * stride + w is byte w of stored
@@ -43,4 +45,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-} // namespace spritel
+} // namespace spritel::reference

@@ -1,8 +1,10 @@
-#include "preprocess/stored_pixels.h"
+// The implementation before the word-wise scans, unchanged but for its namespace: the fast one
+// must match it bit for bit (see the randomised sameness tests).
+#include "tests/preprocess/reference_stored_pixels.h"
 
 #include <algorithm>
 
-namespace spritel {
+namespace spritel::reference {
 
 namespace {
 
@@ -43,4 +45,4 @@ void StoredPixels::copyTo(Bitmap& bitmap) const
     }
 }
 
-} // namespace spritel
+} // namespace spritel::reference

@@ -1,0 +1,18 @@
+# A Debian package of both programs with everything `cmake --install` puts in place (make
+# package). Its library dependencies are read from the binaries (dpkg-shlibdeps).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME spritel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Spritel developers <spritel@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Compiles lists of 256-colour BMP frames into DEF sprite files")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Spritel turns lists of 8-bit BMP frames (and true-colour BMP and PNG pictures) into DEF files,\n"
+    "the sprite and animation container of a game: a desktop program and the command-line tool\n"
+    "`spritel` for batch builds, inspection, extraction and previews.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
