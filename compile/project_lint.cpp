@@ -102,12 +102,23 @@ private:
             std::error_code ec;
             if (!std::filesystem::exists(path, ec))
                 continue; // missingFrameFiles() tells
-            try {
-                const BitmapInfo info = readBitmapInfo(path);
-                sizes.push_back({i, info.width, info.height});
-            } catch (const std::exception& e) {
-                error(lineOf(i), "frame '" + text + "': " + e.what());
+            // A frame file listed again (an animation showing a frame twice) is read once.
+            auto known = sizeOf_.find(text);
+            if (known == sizeOf_.end()) {
+                std::string fault;
+                BitmapInfo info;
+                try {
+                    info = readBitmapInfo(path);
+                } catch (const std::exception& e) {
+                    fault = e.what();
+                }
+                known = sizeOf_.emplace(text, std::pair(info, fault)).first;
             }
+            const auto& [info, fault] = known->second;
+            if (fault.empty())
+                sizes.push_back({i, info.width, info.height});
+            else
+                error(lineOf(i), "frame '" + text + "': " + fault);
         }
         return sizes;
     }
@@ -136,11 +147,16 @@ private:
         }
     }
 
-    static std::filesystem::path sameFileKey(const std::filesystem::path& path)
+    const std::filesystem::path& sameFileKey(const std::string& text)
     {
-        std::error_code ec;
-        auto key = std::filesystem::weakly_canonical(path, ec);
-        return ec ? path.lexically_normal() : key;
+        auto known = fileOf_.find(text);
+        if (known == fileOf_.end()) {
+            const auto path = in_.project.resolve(text);
+            std::error_code ec;
+            auto key = std::filesystem::weakly_canonical(path, ec);
+            known = fileOf_.emplace(text, ec ? path.lexically_normal() : key).first;
+        }
+        return known->second;
     }
 
     // Two files of one name give two frames of one name: the DEF cannot tell them apart. The
@@ -153,7 +169,7 @@ private:
             if (list_[i].isSeparator())
                 continue;
             const FrameNameField name = frameName(list_[i].text, mask);
-            const auto file = sameFileKey(in_.project.resolve(list_[i].text));
+            const auto& file = sameFileKey(list_[i].text);
             const auto [it, isNew] = first.try_emplace(name, i, file);
             if (isNew || it->second.second == file)
                 continue;
@@ -217,6 +233,8 @@ private:
     const FrameList& list_;
     std::optional<BuildPlan> plan_;
     std::vector<Finding> findings_;
+    std::map<std::string, std::pair<BitmapInfo, std::string>> sizeOf_; // entry text -> header, or why not
+    std::map<std::string, std::filesystem::path> fileOf_;              // entry text -> the file it names
 };
 
 } // namespace
