@@ -246,6 +246,10 @@ TEST_F(SpritelCheck, BuildJson)
     EXPECT_EQ(j["inputs"], json::array({"a.bmp", "small.bmp", "b.bmp"}));
     ASSERT_EQ(j["warnings"].size(), 1u);
     EXPECT_EQ(j["warnings"][0]["line"], 2);
+
+    const auto both = spritel("build", kTwoFrames, {"-o", "-", "--json"});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_EQ(both.out, "");
 }
 
 TEST(JsonText, StringsStayValidJsonAndNamesKeepTheirBytes)
