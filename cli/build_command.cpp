@@ -2,12 +2,13 @@
 
 #include "cli/cli_reporter.h"
 #include "cli/depfile.h"
+#include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
+#include "cli/json_text.h"
 #include "cli/palette_report.h"
+#include "cli/project_check.h"
 #include "core/error.h"
 #include "core/file_io.h"
-#include "core/frame_groups.h"
-#include "core/group_names.h"
 #include "deflist/deflist.h"
 #include "deflist/settings_block.h"
 
@@ -16,45 +17,6 @@
 namespace spritel::cli {
 
 namespace {
-
-void markChecked(FrameList& list, const std::vector<PositionRange>& ranges)
-{
-    // Marks on separator entries and past the end of the list do nothing.
-    for (const auto& range : ranges)
-        for (std::size_t p = range.first; p <= range.last && p <= list.size(); ++p)
-            if (!list[p - 1].isSeparator())
-                list.setChecked(p - 1, true);
-}
-
-// Where the DEF goes without -o: the settings block's DEF path (taken from the project's folder),
-// or for a project without settings block the project's own path with ".def".
-void chooseOutput(Project& project, const DefListFile& file, const BuildCommandOptions& options)
-{
-    if (options.output && !options.writesToStandardOutput())
-        project.settings.defPath = displayPath(std::filesystem::absolute(*options.output));
-    else if (!file.content.settings && !options.fromGroups())
-        project.settings.defPath = displayPath(std::filesystem::path(file.path).replace_extension(".def").filename());
-}
-
-// The option that gave a setting, when one did.
-const char* optionOf(Setting setting, const BuildCommandOptions& options)
-{
-    const SettingOverrides& o = options.overrides;
-    switch (setting) {
-    case Setting::FrameType: return o.frameType ? "--frame-type" : nullptr;
-    case Setting::DefType: return o.defType ? "--def-type" : nullptr;
-    case Setting::CreatureType: return o.creatureType ? "--creature-type" : nullptr;
-    case Setting::DefPath: return options.output ? "--output" : nullptr;
-    case Setting::FixedSize:
-    case Setting::Width:
-    case Setting::Height: return o.size ? "--size" : nullptr;
-    case Setting::OffsetXOn:
-    case Setting::OffsetX: return o.offsetX ? "--offset-x" : nullptr;
-    case Setting::OffsetYOn:
-    case Setting::OffsetY: return o.offsetY ? "--offset-y" : nullptr;
-    default: return nullptr;
-    }
-}
 
 // A setting fault, named by where the setting came from: an option, or the project's line.
 std::string settingMessage(const SettingError& e, const std::string& name, const DefListFile& file,
@@ -74,44 +36,63 @@ std::string plural(std::size_t n, const char* one, const char* many)
 
 int fail(Console& console, const std::string& message)
 {
-    console.err << "spritel: error: " << message << '\n';
+    console.err << diagnosticPrefix(Severity::Error, console.errColour) << message << '\n';
     return kExitError;
 }
 
-// The project to build: a DefList read from disk, or frames found by --group patterns.
-struct Source {
-    DefListFile file;     // the DefList; its path is empty for --group
-    std::string name;     // names the project in messages
-};
+// What --json prints: what was written, from what, and every warning.
+std::string buildJson(const BuildResult& result, const std::string& output, const std::vector<Finding>& warnings,
+                      const std::vector<std::string>& paletteWarnings)
+{
+    std::string json = "{\n  \"output\": " + jsonString(output) + ",\n  \"size\": " + std::to_string(result.fileSize)
+        + ",\n  \"groups\": " + std::to_string(result.groupCount) + ",\n  \"frames\": "
+        + std::to_string(result.frameCount) + ",\n  \"inputs\": [";
+    for (std::size_t i = 0; i < result.inputs.size(); ++i)
+        json += (i == 0 ? "" : ", ") + jsonString(displayPath(result.inputs[i]));
+    json += "],\n  \"warnings\": [";
+    std::vector<std::string> objects;
+    for (const auto& warning : warnings)
+        objects.push_back(findingJson(warning));
+    for (const auto& text : paletteWarnings)
+        objects.push_back(findingJson({Severity::Warning, 0, text}));
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        json += (i == 0 ? "\n    " : ",\n    ") + objects[i];
+    json += objects.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return json;
+}
 
 } // namespace
 
 int runBuildCommand(const BuildCommandOptions& options, Console& console)
 {
-    Source source;
-    DefListFile& file = source.file;
+    DefListFile file;
     Project project;
+    std::string projectName; // names the project in messages
+    std::vector<Finding> warnings;
     try {
-        if (options.fromGroups()) {
-            // No DefList: the window's start-up settings, numbered as the groups say.
-            project.frames = frameListFromGroups(options.groups);
-            project.settings.creatureType = kOwnNumbersCreatureType;
-            source.name = "--group";
-        } else {
-            file = readDefList(options.project, options.listKind);
-            project = projectFromDefList(file);
-            source.name = displayPath(file.path);
+        LoadedProject loaded = loadProject(options);
+        const LintInput input = lintInput(loaded, options);
+        // The build would stop at the first of them, without the DefList's line.
+        if (const auto missing = missingFrameFiles(input); !missing.empty()) {
+            for (const auto& finding : missing)
+                console.err << findingLine(finding, loaded.name, console.errColour);
+            return kExitError;
         }
-        project.colours = options.colours;
-        project.colours.warnAboutPalettes = true; // the palette check, when on, may also stop the build
-        project.options.shareIdenticalRecords = options.shareFrames;
-        project.options.threads = options.threads;
-        applyOverrides(project.settings, options.overrides);
-        chooseOutput(project, file, options);
-        markChecked(project.frames, options.checked);
+        // Errors stop the build below, with its own message; warnings are told first.
+        for (auto& finding : lintProject(input))
+            if (finding.severity == Severity::Warning)
+                warnings.push_back(std::move(finding));
+        file = std::move(loaded.file);
+        project = std::move(loaded.project);
+        projectName = std::move(loaded.name);
+    } catch (const NotADefListError& e) {
+        return fail(console, notAProjectMessage(e, displayPath(options.project)));
     } catch (const std::exception& e) { // Error, and what the file system or memory may throw
         return fail(console, e.what());
     }
+    if (!options.quiet && !options.json)
+        for (const auto& warning : warnings)
+            console.err << findingLine(warning, projectName, console.errColour);
 
     BuildOutputs outputs;
     if (options.writesToStandardOutput())
@@ -128,14 +109,16 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
                                           return depfileText(options.output.value_or(result.output), inputs);
                                       }});
 
-    const std::string& projectName = source.name;
-    CliReporter reporter(console, console.errIsTerminal && !options.quiet, options.yes);
+    CliReporter reporter(console, console.errIsTerminal && !options.quiet && !options.json, options.yes);
+    std::vector<std::string> paletteWarnings;
+    if (options.json)
+        reporter.collectWarnings(&paletteWarnings);
     BuildResult result;
     try {
         result = buildDef(project, reporter, outputs);
     } catch (const SettingError& e) {
         reporter.clear();
-        return fail(console, settingMessage(e, source.name, file, options));
+        return fail(console, settingMessage(e, projectName, file, options));
     } catch (const std::exception& e) {
         reporter.clear();
         return fail(console, projectName + ": " + e.what());
@@ -154,7 +137,10 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         return fail(console, projectName + ": no frame type or DEF type chosen; nothing written");
     }
 
-    if (!options.quiet) {
+    if (options.json) {
+        const std::string where = options.writesToStandardOutput() ? "-" : displayPath(options.output.value_or(result.output));
+        console.out << buildJson(result, where, warnings, paletteWarnings);
+    } else if (!options.quiet) {
         // With the DEF on standard output, the summary goes to the error stream.
         std::ostream& summary = options.writesToStandardOutput() ? console.err : console.out;
         const std::string where = options.writesToStandardOutput() ? "standard output" : displayPath(options.output.value_or(result.output));

@@ -52,6 +52,7 @@ struct BuildCommandOptions {
     bool yes = false;
     bool quiet = false;
     bool shareFrames = false;                 // --share-frames: identical records written once
+    bool json = false;                        // --json: the summary and warnings as one JSON object
     unsigned threads = 0;                     // -j: threads that encode frames; 0 one per core
 
     bool fromGroups() const { return !groups.empty(); }

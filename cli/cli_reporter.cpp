@@ -1,5 +1,6 @@
 #include "cli/cli_reporter.h"
 
+#include "cli/diagnostics.h"
 #include "cli/palette_report.h"
 #include "cli/progress_line.h"
 
@@ -35,8 +36,12 @@ void CliReporter::frameStarted(std::size_t number, std::size_t count, const std:
 
 void CliReporter::paletteWarning(const PaletteMismatch& mismatch)
 {
+    if (collected_) {
+        collected_->push_back(paletteMismatchText(mismatch));
+        return;
+    }
     clear();
-    console_.err << "spritel: warning: " << paletteMismatchText(mismatch) << '\n';
+    console_.err << diagnosticPrefix(Severity::Warning, console_.errColour) << paletteMismatchText(mismatch) << '\n';
 }
 
 void CliReporter::clear()

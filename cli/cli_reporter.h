@@ -4,6 +4,7 @@
 #include "compile/def_build.h"
 
 #include <string>
+#include <vector>
 
 namespace spritel::cli {
 
@@ -18,6 +19,9 @@ public:
     void paletteWarning(const PaletteMismatch& mismatch) override;
     bool continueAfterPaletteWarnings() override { return continueAfterWarnings_; }
 
+    // Palette warnings go into `texts` instead of the error stream (--json).
+    void collectWarnings(std::vector<std::string>* texts) { collected_ = texts; }
+
     // Takes the progress line off the screen, so that what follows starts on a clean line.
     void clear();
 
@@ -28,6 +32,7 @@ private:
     bool showProgress_;
     bool continueAfterWarnings_;
     bool drawn_ = false;
+    std::vector<std::string>* collected_ = nullptr;
     int gauge_ = 0;
     std::size_t frame_ = 0;
     std::size_t frameCount_ = 0;

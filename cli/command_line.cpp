@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/build_command.h"
+#include "cli/check_command.h"
 #include "cli/convert_command.h"
 #include "cli/extract_command.h"
 #include "cli/exit_codes.h"
@@ -105,6 +106,7 @@ struct BuildCommandLine {
     bool yes = false;
     bool quiet = false;
     bool shareFrames = false;
+    bool json = false;
     std::string threads;
     SettingsLine settings;
     ColourLine colours;
@@ -200,14 +202,14 @@ CLI::Validator oneOf(std::vector<std::string> words, const char* kind)
         "");
 }
 
-CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
+// `build`, and `check` with the same options, so that it checks the build they describe.
+CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c, const char* name, const char* description)
 {
-    auto* build = app.add_subcommand("build", "Build the DEF file that a DefList project (.h3l) describes, or "
-                                              "that --group patterns find");
+    auto* build = app.add_subcommand(name, description);
     build->add_option("project", c.project, "The DefList file")->type_name("FILE");
     addGroupOption(*build, c.groups,
                    "Instead of a project: group number N (0 to 255) of the frames PATTERN finds (a file, a folder's "
-                   ".bmp and .png files, or a glob such as 'walk*.bmp'); again for each group. Needs -o");
+                   ".bmp and .png files, or a glob such as 'walk*.bmp'); again for each group. Needs -o for build");
     build->add_option("--list-kind", c.listKind,
                       "plain: frame lines only; settings: a 15-line settings block first (default: detected)")
         ->check(oneOf({"plain", "settings"}, "list kind"))
@@ -228,6 +230,7 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c)
     build->add_flag("-q,--quiet", c.quiet, "No progress line and no summary");
     build->add_flag("--share-frames", c.shareFrames,
                     "Frames whose encoded records are the same share one record in the DEF file");
+    build->add_flag("--json", c.json, "Print one JSON object on standard output instead of text");
     build->add_option("-j,--jobs", c.threads, "Read and encode frames on N threads (default: one per core)")
         ->check(readerCheck(parseThreadCount, ""))
         ->type_name("N");
@@ -298,6 +301,19 @@ std::vector<GroupSource> groupSources(const std::vector<std::vector<std::string>
     return sources;
 }
 
+// A project, or --group patterns: one of them (build and check).
+void checkProjectOrGroups(const CLI::App& command, const BuildCommandLine& c)
+{
+    const bool groups = command.count("--group") > 0;
+    groupSources(c.groups); // a group's own faults first
+    if (groups && !c.project.empty())
+        throw CLI::ValidationError("--group", "builds without a project; give either a project or --group");
+    if (!groups && c.project.empty())
+        throw CLI::ValidationError("project", "give a DefList project, or --group N PATTERN...");
+    if (groups && command.count("--list-kind"))
+        throw CLI::ValidationError("--list-kind", "is for a project; --group reads no DefList");
+}
+
 BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& c)
 {
     BuildCommandOptions o;
@@ -313,6 +329,7 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
     o.yes = c.yes;
     o.quiet = c.quiet;
     o.shareFrames = c.shareFrames;
+    o.json = c.json;
     if (build.count("--jobs"))
         o.threads = parseThreadCount(c.threads);
     o.colours = colourSettings(c.colours);
@@ -371,7 +388,11 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     app.footer(footer());
 
     BuildCommandLine buildLine;
-    CLI::App* build = addBuildCommand(app, buildLine);
+    CLI::App* build = addBuildCommand(app, buildLine, "build", "Build the DEF file that a DefList project (.h3l) "
+                                                               "describes, or that --group patterns find");
+    BuildCommandLine checkLine;
+    CLI::App* check = addBuildCommand(app, checkLine, "check",
+                                      "Report every problem of a DefList project, with its line; takes build's options");
     InitCommandLine initLine;
     CLI::App* init = addInitCommand(app, initLine);
     auto* convert = app.add_subcommand(
@@ -482,19 +503,18 @@ int runSpritel(int argc, const char* const* argv, Console& console)
         if (app.got_subcommand(preview) && !previewOptions.sheet && !previewGroup->count())
             throw CLI::ValidationError("--group or --sheet", "one of them is needed");
         if (app.got_subcommand(build)) {
-            const bool groups = build->count("--group") > 0;
-            groupSources(buildLine.groups); // a group's own faults first
-            if (groups && !buildLine.project.empty())
-                throw CLI::ValidationError("--group", "builds without a project; give either a project or --group");
-            if (!groups && buildLine.project.empty())
-                throw CLI::ValidationError("project", "give a DefList project, or --group N PATTERN... with -o");
-            if (groups && !build->count("--output"))
+            checkProjectOrGroups(*build, buildLine);
+            if (build->count("--group") && !build->count("--output"))
                 throw CLI::ValidationError("--group", "needs -o FILE, the DEF file to write");
-            if (groups && build->count("--list-kind"))
-                throw CLI::ValidationError("--list-kind", "is for a project; --group reads no DefList");
             if (buildLine.output == "-" && build->count("--depfile"))
                 throw CLI::ValidationError("--depfile", "a dependency file needs a DEF file, not standard output (-o -)");
+            if (buildLine.output == "-" && buildLine.json)
+                throw CLI::ValidationError("--json", "the JSON summary and the DEF file cannot both go to standard output (-o -)");
             buildOptionsParsed = buildOptions(*build, buildLine);
+        }
+        if (app.got_subcommand(check)) {
+            checkProjectOrGroups(*check, checkLine);
+            buildOptionsParsed = buildOptions(*check, checkLine);
         }
         if (app.got_subcommand(init)) {
             if (!init->count("--group"))
@@ -513,6 +533,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
         return usageError(console, usageMessage(*current, e), *current);
     }
 
+    if (app.got_subcommand(check))
+        return runCheckCommand(buildOptionsParsed, console);
     if (app.got_subcommand(init))
         return runInitCommand(initOptions, console);
     if (app.got_subcommand(ninja)) {

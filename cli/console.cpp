@@ -1,6 +1,8 @@
 #include "cli/console.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #ifdef _WIN32
 #include <io.h>
@@ -13,12 +15,12 @@ namespace spritel::cli {
 
 namespace {
 
-bool stderrIsTerminal()
+bool isTerminal(int descriptor)
 {
 #ifdef _WIN32
-    return _isatty(2) != 0;
+    return _isatty(descriptor) != 0;
 #else
-    return isatty(STDERR_FILENO) == 1;
+    return isatty(descriptor) == 1;
 #endif
 }
 
@@ -34,10 +36,20 @@ std::size_t stderrColumns()
 
 } // namespace
 
+bool colourWanted(bool isTerminal, const char* noColor, const char* term)
+{
+    if (!isTerminal || (noColor && *noColor))
+        return false;
+    return !(term && std::string_view(term) == "dumb");
+}
+
 Console processConsole()
 {
-    const bool terminal = stderrIsTerminal();
-    return Console{std::cout, std::cerr, terminal, terminal ? stderrColumns() : 80};
+    const bool terminal = isTerminal(2);
+    const char* noColor = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return Console{std::cout, std::cerr, terminal, terminal ? stderrColumns() : 80,
+                   colourWanted(isTerminal(1), noColor, term), colourWanted(terminal, noColor, term)};
 }
 
 } // namespace spritel::cli

@@ -12,9 +12,16 @@ struct Console {
     std::ostream& err;
     bool errIsTerminal = false;
     std::size_t columns = 80; // the terminal's width
+    bool outColour = false;   // "error:" and "warning:" may be coloured on the stream
+    bool errColour = false;
 };
 
-// The process's own standard streams, with the terminal looked up on stderr.
+// Whether to colour a stream: only a terminal, and never when NO_COLOR is set to a non-empty
+// text (https://no-color.org) or the terminal says it is "dumb". The arguments are getenv()'s.
+bool colourWanted(bool isTerminal, const char* noColor, const char* term);
+
+// The process's own standard streams, with the terminal looked up on stderr and the colours on
+// each stream.
 Console processConsole();
 
 } // namespace spritel::cli

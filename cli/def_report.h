@@ -14,7 +14,7 @@ using spritel::frameNameText;
 // margins and data size.
 std::string defReportText(const DefOutline& info, const std::string& name);
 
-// The same as one JSON object (names as frameNameText() gives them).
+// The same as one JSON object; frame names as cli/json_text.h's jsonNameString() writes them.
 std::string defReportJson(const DefOutline& info, const std::string& name);
 
 } // namespace spritel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error.h"
 #include "core/frame_list.h"
 #include "core/project.h"
 #include "core/settings.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,22 +18,60 @@ namespace spritel {
 // A DefList holds frame lines only (Plain), or a 15-line settings block and then frame lines.
 enum class DefListKind { Plain, Settings };
 
+// Something the reader took in a more lenient way than the file wrote it: its line (from 1) and
+// what it did. The command line shows these as warnings; the window reads the file the same way.
+struct DefListNote {
+    std::size_t line = 0;
+    std::string text;
+};
+
 // What a DefList file says, parsed whole before anything is applied.
 struct DefListContent {
     std::optional<BuildSettings> settings;    // present for the Settings kind
     std::vector<std::string> entries;         // frame paths and separator entries, in order
     std::vector<std::uint8_t> groupNumbers;   // the markers' numbers: table entries 0, 1, ...
+    std::vector<std::size_t> entryLines;      // the line (from 1) each entry came from
+    std::vector<std::size_t> groupNumberLines; // the line of each marker number
+    std::vector<DefListNote> notes;
 };
 
+// A DefList that cannot be read; the message names the file and `line` (from 1).
+class DefListError : public Error {
+public:
+    DefListError(std::size_t line, const std::string& what) : Error(what), line_(line) {}
+    std::size_t line() const { return line_; }
+
+private:
+    std::size_t line_;
+};
+
+// A file given as a DefList that is something else: a picture or a DEF file.
+class NotADefListError : public Error {
+public:
+    NotADefListError(const std::string& what, std::string kind) : Error(what), kind_(std::move(kind)) {}
+    const std::string& kind() const { return kind_; } // as foreignFileKind() says it
+
+private:
+    std::string kind_;
+};
+
+// What a file whose first bytes are `start` is when it is no DefList text: "a BMP picture",
+// "a PNG picture", "a DEF file"; empty otherwise.
+std::string foreignFileKind(std::span<const std::uint8_t> start);
+
 // The kind a file's text looks like: Settings when lines 4, 5, 6, 11, 12 and 13 are each
-// "TRUE" or "FALSE" and lines 1, 2 and 10 are integers.
+// "TRUE" or "FALSE" (in any letter case) and lines 1, 2 and 10 are integers.
 DefListKind detectDefListKind(std::string_view text);
 
-// Parses a DefList's text; errors throw Error naming `name` and the line. Empty frame lines are
-// skipped; "+" lines are read as group markers (deflist/group_marker.h).
+// Parses a DefList's text; errors throw DefListError naming `name` and the line. Empty frame
+// lines are skipped; "+" lines are read as group markers (deflist/group_marker.h), blanks after
+// the "+" ignored. Where "\" is no folder separator, a settings block's DEF path that names
+// Windows folders ("C:\Games\a.def", "Data\a.def") keeps only its file name, so the DEF lands
+// beside the project; a note says so.
 DefListContent parseDefList(std::string_view text, DefListKind kind, const std::string& name);
 
-// A DefList file read whole: its kind (detected unless given) and what it says.
+// A DefList file read whole: its kind (detected unless given) and what it says. A picture or DEF
+// file throws NotADefListError ("x.bmp is a BMP picture, not a DefList project").
 struct DefListFile {
     std::filesystem::path path;
     DefListKind kind = DefListKind::Plain;

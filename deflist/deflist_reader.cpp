@@ -5,8 +5,46 @@
 #include "deflist/deflist_lines.h"
 #include "deflist/group_marker.h"
 #include "deflist/settings_block.h"
+#include "core/group_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 
 namespace spritel {
+
+namespace {
+
+// A DEF path written on Windows: backslashes, or a drive letter in front.
+bool namesWindowsFolders(std::string_view path)
+{
+    const bool driveLetter = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    return driveLetter || path.find('\\') != std::string_view::npos;
+}
+
+// Where "\\" is a file-name character, such a path would become one file of that long name in the
+// project's folder: the file name alone names what was meant, beside the project.
+void keepDefFileNameOnly(BuildSettings& settings, std::vector<DefListNote>& notes)
+{
+    if constexpr (std::filesystem::path::preferred_separator != '/')
+        return;
+    if (!namesWindowsFolders(settings.defPath))
+        return;
+    const std::string fileName(fileNamePart(settings.defPath));
+    notes.push_back({settingsBlockLine(Setting::DefPath),
+                     "DEF path '" + settings.defPath + "' names Windows folders; the DEF file is written beside "
+                         "the project as '" + fileName + "'"});
+    settings.defPath = fileName;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view line)
+{
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line;
+}
+
+} // namespace
 
 DefListKind detectDefListKind(std::string_view text)
 {
@@ -19,26 +57,38 @@ DefListContent parseDefList(std::string_view text, DefListKind kind, const std::
     DefListContent content;
     std::size_t firstFrameLine = 0;
     if (kind == DefListKind::Settings) {
-        content.settings = parseSettingsBlock(lines, name);
+        content.settings = parseSettingsBlock(lines, name, &content.notes);
+        keepDefFileNameOnly(*content.settings, content.notes);
         firstFrameLine = kSettingsBlockLines;
     }
 
     for (std::size_t i = firstFrameLine; i < lines.size(); ++i) {
+        const std::size_t lineNumber = i + 1;
         const std::string_view line = lines[i];
         if (line.empty())
             continue;
-        if (!line.ends_with('+')) {
+        // A marker's blanks after the "+" only; a frame path may end in blanks on some disks.
+        const std::string_view marker = withoutTrailingBlanks(line);
+        if (!marker.ends_with('+')) {
             content.entries.emplace_back(line);
+            content.entryLines.push_back(lineNumber);
             continue;
         }
-        auto reading = readGroupMarker(line);
+        if (marker.size() != line.size())
+            content.notes.push_back({lineNumber, "blanks after the group marker's \"+\" ignored"});
+        auto reading = readGroupMarker(marker);
         if (!reading.fault.empty())
-            throw Error(name + ": line " + std::to_string(i + 1) + ": " + reading.fault);
-        if (!reading.marker.path.empty())
+            throw DefListError(lineNumber, name + ": line " + std::to_string(lineNumber) + ": " + reading.fault);
+        if (!reading.marker.path.empty()) {
             content.entries.push_back(std::move(reading.marker.path));
+            content.entryLines.push_back(lineNumber);
+        }
         content.entries.push_back(kSeparatorText);
-        if (reading.marker.number)
+        content.entryLines.push_back(lineNumber);
+        if (reading.marker.number) {
             content.groupNumbers.push_back(*reading.marker.number);
+            content.groupNumberLines.push_back(lineNumber);
+        }
     }
     return content;
 }
@@ -46,10 +96,29 @@ DefListContent parseDefList(std::string_view text, DefListKind kind, const std::
 DefListFile readDefList(const std::filesystem::path& path, std::optional<DefListKind> kind)
 {
     const Bytes data = readFile(path);
+    if (const std::string kind = foreignFileKind(data); !kind.empty())
+        throw NotADefListError(displayPath(path) + " is " + kind + ", not a DefList project", kind);
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     DefListFile file{path, kind.value_or(detectDefListKind(text)), {}};
     file.content = parseDefList(text, file.kind, displayPath(path));
     return file;
+}
+
+std::string foreignFileKind(std::span<const std::uint8_t> start)
+{
+    // "BM" and an info-header size (12 to 124) of which the upper three bytes are zero: a text
+    // line may start with "BM", but holds no zero bytes.
+    if (start.size() >= 18 && start[0] == 'B' && start[1] == 'M' && start[14] >= 12 && start[14] <= 124
+        && start[15] == 0 && start[16] == 0 && start[17] == 0)
+        return "a BMP picture";
+    constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (start.size() >= sizeof kPngSignature && std::equal(std::begin(kPngSignature), std::end(kPngSignature), start.begin()))
+        return "a PNG picture";
+    // A DEF file starts with its type code 0x40 to 0x49 as a little-endian 32-bit number: bytes no
+    // text file starts with.
+    if (start.size() >= 16 && start[0] >= 0x40 && start[0] <= 0x49 && start[1] == 0 && start[2] == 0 && start[3] == 0)
+        return "a DEF file";
+    return {};
 }
 
 Project projectFromDefList(const DefListFile& file)

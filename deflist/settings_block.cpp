@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/integer_text.h"
+#include "deflist/deflist.h"
 
 #include <array>
 
@@ -18,6 +19,19 @@ constexpr std::array kIntegerLines{Setting::FrameType, Setting::DefType,
 std::size_t index(Setting line) { return static_cast<std::size_t>(line); }
 
 std::string checkBoxText(bool on) { return on ? "TRUE" : "FALSE"; }
+
+// Editors and hand-written files give "true" or "True"; the window only ever writes upper case.
+bool sameLetters(std::string_view text, std::string_view upper)
+{
+    if (text.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != upper[i] && text[i] != upper[i] - 'A' + 'a')
+            return false;
+    return true;
+}
+
+bool isCheckBoxText(std::string_view text) { return sameLetters(text, "TRUE") || sameLetters(text, "FALSE"); }
 
 const char* integerLineName(Setting line)
 {
@@ -47,7 +61,7 @@ bool looksLikeSettingsBlock(const std::vector<std::string_view>& lines)
     if (lines.size() < settingsBlockLine(Setting::OffsetYOn))
         return false;
     for (const auto line : kCheckBoxLines)
-        if (lines[index(line)] != "TRUE" && lines[index(line)] != "FALSE")
+        if (!isCheckBoxText(lines[index(line)]))
             return false;
     for (const auto line : kIntegerLines)
         if (!parseInteger(lines[index(line)]))
@@ -55,18 +69,25 @@ bool looksLikeSettingsBlock(const std::vector<std::string_view>& lines)
     return true;
 }
 
-BuildSettings parseSettingsBlock(const std::vector<std::string_view>& lines, const std::string& name)
+BuildSettings parseSettingsBlock(const std::vector<std::string_view>& lines, const std::string& name,
+                                 std::vector<DefListNote>* notes)
 {
     if (lines.size() < kSettingsBlockLines)
-        throw Error(name + ": line " + std::to_string(lines.size() + 1)
-                    + ": the settings block ends early (it has 15 lines)");
+        throw DefListError(lines.size() + 1, name + ": line " + std::to_string(lines.size() + 1)
+                                                 + ": the settings block ends early (it has 15 lines)");
 
     auto text = [&](Setting line) { return std::string(lines[index(line)]); };
-    auto checked = [&](Setting line) { return lines[index(line)] == "TRUE"; };
+    auto checked = [&](Setting line) {
+        const std::string_view value = lines[index(line)];
+        const bool on = sameLetters(value, "TRUE");
+        if (notes && isCheckBoxText(value) && value != "TRUE" && value != "FALSE")
+            notes->push_back({index(line) + 1, "'" + std::string(value) + "' read as " + checkBoxText(on)});
+        return on;
+    };
     auto integer = [&](Setting line) {
         const auto value = parseInteger(lines[index(line)]);
         if (!value)
-            throw Error(name + ": line " + std::to_string(index(line) + 1) + ": Invalid numeric input: "
+            throw DefListError(index(line) + 1, name + ": line " + std::to_string(index(line) + 1) + ": Invalid numeric input: "
                         + integerLineName(line) + " '" + text(line) + "' is not an integer");
         return static_cast<int>(*value);
     };

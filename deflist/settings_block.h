@@ -20,12 +20,15 @@ constexpr std::size_t settingsBlockLine(Setting setting) { return static_cast<st
 // The block's lines, in order, without line ends.
 std::vector<std::string> formatSettingsBlock(const BuildSettings& settings);
 
-// True when lines 4, 5, 6, 11, 12 and 13 are each "TRUE" or "FALSE" and lines 1, 2 and 10 are
-// integers.
+// True when lines 4, 5, 6, 11, 12 and 13 are each "TRUE" or "FALSE" in any letter case and lines
+// 1, 2 and 10 are integers.
 bool looksLikeSettingsBlock(const std::vector<std::string_view>& lines);
 
-// Reads lines 1 to 15. A check box is on only for exactly "TRUE". Throws Error naming `name`
-// and the line when an integer line is not an integer or the block ends early.
-BuildSettings parseSettingsBlock(const std::vector<std::string_view>& lines, const std::string& name);
+// Reads lines 1 to 15. A check box is on for "TRUE" in any letter case; one written in another
+// case than the window's adds a note. Throws DefListError naming `name` and the line when an
+// integer line is not an integer or the block ends early.
+struct DefListNote;
+BuildSettings parseSettingsBlock(const std::vector<std::string_view>& lines, const std::string& name,
+                                 std::vector<DefListNote>* notes = nullptr);
 
 } // namespace spritel

@@ -129,7 +129,7 @@ TEST_F(SpritelBuild, ListKindOptionOverridesTheDetection)
     const auto run = spritel({"build", "art/proj.h3l", "--list-kind", "plain", "-o", "x.def"});
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("art/0"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("art/proj.h3l: line 1: frame '0': file not found"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "x.def"));
 }
 
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"no DEF path and no -o", settingsProject([](BuildSettings& s) { s.defPath = ""; }), kBuild,
                   "spritel: error: art/proj.h3l: line 3: no DEF file path"},
         ErrorCase{"missing bitmap", test::defListText({"a1.bmp", "gone.bmp", S}, toOut()), kBuild,
-                  "spritel: error: art/proj.h3l: art/gone.bmp: cannot open file"},
+                  "spritel: error: art/proj.h3l: line 17: frame 'gone.bmp': file not found"},
         ErrorCase{"raw frames of another size than 32 x 32", test::defListText(kEntries, toOut()),
                   {"build", "art/proj.h3l", "--frame-type", "3"},
                   "spritel: error: art/proj.h3l: frame 1 (a1.bmp): raw frames must be 32 x 32"},
@@ -329,6 +329,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"output over a frame", test::defListText(kEntries, toOut()),
                   {"build", "art/proj.h3l", "-o", "art/b1.bmp"},
                   "spritel: error: --output: the DEF file would replace the bitmap of entry 4 (b1.bmp)"}));
+
+TEST_F(SpritelBuild, WarningsInAPipeHaveNoColours)
+{
+    writeProject(test::defListText(kEntries, toOut()));
+    const auto run = spritel({"build", "art/proj.h3l", "--check", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "spritel: warning: art/proj.h3l: --check marks frames for the border, but the border is off "
+                       "(--border)\n");
+}
 
 TEST_F(SpritelBuild, OptionsMayStandBeforeOrAfterTheProject)
 {
@@ -487,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"biuld"}, "unknown command 'biuld'; did you mean 'build'?"},
                     UsageCase{{"build"}, "project"},
                     UsageCase{{"inspect"}, "file"},
-                    UsageCase{{}, "a command is required (commands: build, init, "},
+                    UsageCase{{}, "a command is required (commands: build, check, init, "},
                     UsageCase{{"frobnicate"}, "frobnicate"}));
 
 TEST_F(SpritelBuild, HelpAndVersion)

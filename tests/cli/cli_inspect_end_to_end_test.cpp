@@ -72,7 +72,7 @@ TEST_F(SpritelInspect, JsonHoldsTheSameFacts)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const std::string& part : std::vector<std::string>{"\"file\": \"good.def\"", "\"fileSize\": " + std::to_string(good.size()),
                                    "\"typeCode\": 71", "\"width\": 12", "\"frameRecords\": 3", "\"number\": 7",
-                                   "{\"name\": \"\\\\xCD\\\\xCD\\\\xCDogre1.pcx\", \"offset\": 867, \"format\": 1"})
+                                   "{\"name\": \"\\u00cd\\u00cd\\u00cdogre1.pcx\", \"offset\": 867, \"format\": 1"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
     EXPECT_TRUE(run.out.starts_with("{\n") && run.out.ends_with("}\n")) << run.out;
 }

@@ -113,13 +113,15 @@ TEST(DefListParse, SettingsBlockAloneGivesAnEmptyList)
     EXPECT_TRUE(content.groupNumbers.empty());
 }
 
-TEST(DefListParse, OnlyExactTrueChecksABox)
+TEST(DefListParse, TrueInAnyLetterCaseChecksABox)
 {
     std::string text = test::kExampleText;
     text.replace(text.find("TRUE"), 4, "true"); // line 4
+    text.replace(text.find("TRUE"), 4, "Yes");  // line 5
     const auto content = parseDefList(text, DefListKind::Settings, "p.h3l");
-    EXPECT_FALSE(content.settings->shadow);
-    EXPECT_TRUE(content.settings->border);
+    EXPECT_TRUE(content.settings->shadow);
+    EXPECT_FALSE(content.settings->border);
+    EXPECT_TRUE(content.settings->fixedSize);
 }
 
 struct KindCase {
@@ -155,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"LF line ends", "0\n2\nx\nTRUE\nTRUE\nFALSE\n0\n0\n\n-1\nFALSE\nFALSE\nTRUE\n",
                              DefListKind::Settings},
                     KindCase{"frame lines only", "a.bmp\r\nb.bmp  0+\r\n", DefListKind::Plain},
-                    KindCase{"line 4 in lower case", withLine(4, "true"), DefListKind::Plain},
+                    KindCase{"line 4 in lower case", withLine(4, "true"), DefListKind::Settings},
+                    KindCase{"line 4 neither true nor false", withLine(4, "yes"), DefListKind::Plain},
                     KindCase{"line 13 not a check box", withLine(13, "Auto"), DefListKind::Plain},
                     KindCase{"line 10 not an integer", withLine(10, "x"), DefListKind::Plain},
                     KindCase{"line 2 not an integer", withLine(2, "7.0"), DefListKind::Plain},

@@ -1,0 +1,42 @@
+#include "cli/diagnostics.h"
+
+#include "cli/json_text.h"
+
+namespace spritel::cli {
+
+namespace {
+
+constexpr const char* kRed = "\x1b[1;31m";
+constexpr const char* kYellow = "\x1b[1;33m";
+constexpr const char* kPlain = "\x1b[0m";
+
+const char* severityWord(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
+
+} // namespace
+
+std::string diagnosticPrefix(Severity severity, bool colour)
+{
+    const std::string word = std::string(severityWord(severity)) + ":";
+    if (!colour)
+        return "spritel: " + word + " ";
+    return std::string("spritel: ") + (severity == Severity::Error ? kRed : kYellow) + word + kPlain + " ";
+}
+
+std::string findingLine(const Finding& finding, const std::string& projectName, bool colour)
+{
+    std::string place;
+    if (finding.line > 0)
+        place = projectName + ": line " + std::to_string(finding.line) + ": ";
+    else if (!finding.message.starts_with(projectName))
+        place = projectName + ": ";
+    return diagnosticPrefix(finding.severity, colour) + place + finding.message + "\n";
+}
+
+std::string findingJson(const Finding& finding)
+{
+    return std::string("{\"severity\": \"") + severityWord(finding.severity) + "\", \"line\": "
+        + (finding.line > 0 ? std::to_string(finding.line) : "null") + ", \"message\": " + jsonString(finding.message)
+        + "}";
+}
+
+} // namespace spritel::cli

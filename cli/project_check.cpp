@@ -1,0 +1,126 @@
+#include "cli/project_check.h"
+
+#include "core/file_io.h"
+#include "core/frame_groups.h"
+#include "core/group_names.h"
+
+#include <filesystem>
+
+namespace spritel::cli {
+
+namespace {
+
+void markChecked(FrameList& list, const std::vector<PositionRange>& ranges)
+{
+    // Marks on separator entries and past the end of the list do nothing.
+    for (const auto& range : ranges)
+        for (std::size_t p = range.first; p <= range.last && p <= list.size(); ++p)
+            if (!list[p - 1].isSeparator())
+                list.setChecked(p - 1, true);
+}
+
+// Where the DEF goes without -o: the settings block's DEF path (taken from the project's folder),
+// or for a project without settings block the project's own path with ".def".
+void chooseOutput(Project& project, const DefListFile& file, const BuildCommandOptions& options)
+{
+    if (options.output && !options.writesToStandardOutput())
+        project.settings.defPath = displayPath(std::filesystem::absolute(*options.output));
+    else if (!file.content.settings && !options.fromGroups())
+        project.settings.defPath = displayPath(std::filesystem::path(file.path).replace_extension(".def").filename());
+}
+
+} // namespace
+
+LoadedProject loadProject(const BuildCommandOptions& options)
+{
+    LoadedProject loaded;
+    if (options.fromGroups()) {
+        // No DefList: the window's start-up settings, numbered as the groups say.
+        loaded.project.frames = frameListFromGroups(options.groups);
+        loaded.project.settings.creatureType = kOwnNumbersCreatureType;
+        loaded.name = "--group";
+    } else {
+        loaded.file = readDefList(options.project, options.listKind);
+        loaded.project = projectFromDefList(loaded.file);
+        loaded.name = displayPath(loaded.file.path);
+    }
+    loaded.project.colours = options.colours;
+    loaded.project.colours.warnAboutPalettes = true; // the palette check, when on, may also stop the build
+    loaded.project.options.shareIdenticalRecords = options.shareFrames;
+    loaded.project.options.threads = options.threads;
+    applyOverrides(loaded.project.settings, options.overrides);
+    chooseOutput(loaded.project, loaded.file, options);
+    markChecked(loaded.project.frames, options.checked);
+    return loaded;
+}
+
+const char* optionOf(Setting setting, const BuildCommandOptions& options)
+{
+    const SettingOverrides& o = options.overrides;
+    switch (setting) {
+    case Setting::FrameType: return o.frameType ? "--frame-type" : nullptr;
+    case Setting::DefType: return o.defType ? "--def-type" : nullptr;
+    case Setting::CreatureType: return o.creatureType ? "--creature-type" : nullptr;
+    case Setting::DefPath: return options.output ? "--output" : nullptr;
+    case Setting::Shadow: return o.shadow ? "--shadow" : nullptr;
+    case Setting::Border: return o.border ? "--border" : nullptr;
+    case Setting::PaletteCheck: return o.paletteCheck ? "--palette-check" : nullptr;
+    case Setting::NameMask: return o.nameMask ? "--name-mask" : nullptr;
+    case Setting::FixedSize:
+    case Setting::Width:
+    case Setting::Height: return o.size ? "--size" : (o.noSize ? "--no-size" : nullptr);
+    case Setting::OffsetXOn:
+    case Setting::OffsetX: return o.offsetX ? "--offset-x" : nullptr;
+    case Setting::OffsetYOn:
+    case Setting::OffsetY: return o.offsetY ? "--offset-y" : nullptr;
+    }
+    return nullptr;
+}
+
+LintInput lintInput(const LoadedProject& loaded, const BuildCommandOptions& options)
+{
+    const DefListContent& content = loaded.file.content;
+    LintInput input;
+    input.project = loaded.project;
+    input.entryLines = content.entryLines;
+    input.groupNumberLines = content.groupNumberLines;
+    input.settingsBlock = content.settings.has_value();
+    for (std::size_t s = 0; s < kSettingCount; ++s)
+        input.settingOptions[s] = optionOf(static_cast<Setting>(s), options);
+    for (const auto& range : options.checked)
+        input.checkMarks.emplace_back(range.first, range.last);
+    for (const auto& note : content.notes)
+        input.notes.emplace_back(note.line, note.text);
+    input.output = options.writesToStandardOutput() ? PlannedOutput::Stream : PlannedOutput::File;
+    return input;
+}
+
+std::vector<Finding> checkProject(const BuildCommandOptions& options)
+{
+    const std::string name = options.fromGroups() ? "--group" : displayPath(options.project);
+    try {
+        return lintProject(lintInput(loadProject(options), options));
+    } catch (const NotADefListError& e) {
+        return {{Severity::Error, 0, notAProjectMessage(e, name)}};
+    } catch (const DefListError& e) {
+        // The reader's message names the file and line; the finding holds them apart.
+        std::string message = e.what();
+        const std::string place = name + ": line " + std::to_string(e.line()) + ": ";
+        if (message.starts_with(place))
+            message.erase(0, place.size());
+        return {{Severity::Error, e.line(), message}};
+    } catch (const std::exception& e) { // the file cannot be read, or memory runs out
+        return {{Severity::Error, 0, e.what()}};
+    }
+}
+
+std::string notAProjectMessage(const NotADefListError& e, const std::string& given)
+{
+    if (e.kind().ends_with("picture"))
+        return std::string(e.what()) + "; to build it, list it in a DefList or use `spritel build --group 0 " + given
+            + " -o out.def`";
+    return std::string(e.what()) + "; `spritel inspect " + given + "` shows what it holds, `spritel extract " + given
+        + " -o DIR` takes it apart into a project";
+}
+
+} // namespace spritel::cli

@@ -1,0 +1,273 @@
+#include "compile/project_lint.h"
+
+#include "core/bitmap.h"
+#include "core/error.h"
+#include "core/group_names.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <system_error>
+
+namespace spritel {
+
+namespace {
+
+struct FrameSize {
+    std::size_t index = 0; // list index
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+class Lint {
+public:
+    explicit Lint(const LintInput& input) : in_(input), list_(input.project.frames) {}
+
+    std::vector<Finding> run()
+    {
+        for (const auto& [line, text] : in_.notes)
+            warn(line, text);
+        if (list_.empty()) {
+            error(0, "the project holds no frame entries");
+            return sorted();
+        }
+        const auto missing = missingFrameFiles(in_);
+        findings_.insert(findings_.end(), missing.begin(), missing.end());
+        const bool shapeHolds = checkShape();
+        checkPlan(shapeHolds);
+        const auto sizes = readFrameSizes();
+        checkSizes(sizes);
+        checkNames();
+        checkMarks();
+        if (plan_)
+            checkMarkerNumbers();
+        return sorted();
+    }
+
+private:
+    void error(std::size_t line, std::string text) { findings_.push_back({Severity::Error, line, std::move(text)}); }
+    void warn(std::size_t line, std::string text) { findings_.push_back({Severity::Warning, line, std::move(text)}); }
+
+    std::size_t lineOf(std::size_t index) const { return index < in_.entryLines.size() ? in_.entryLines[index] : 0; }
+
+    std::vector<Finding> sorted()
+    {
+        std::stable_sort(findings_.begin(), findings_.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        return std::move(findings_);
+    }
+
+    // The list-shape faults planBuild stops at, each at its line.
+    bool checkShape()
+    {
+        bool holds = true;
+        if (list_.frameCount() == 0) {
+            error(0, "the frame list holds no frame, only separator entries");
+            return false;
+        }
+        if (list_[0].isSeparator()) {
+            error(lineOf(0), "the frame list starts with a separator entry: its first group would have no frame");
+            holds = false;
+        }
+        for (std::size_t i = 1; i < list_.size(); ++i)
+            if (list_[i].isSeparator() && list_[i - 1].isSeparator()) {
+                error(lineOf(i), "a group marker right after another one: the group between them would have no frame");
+                holds = false;
+            }
+        return holds;
+    }
+
+    void checkPlan(bool shapeHolds)
+    {
+        try {
+            plan_ = planBuild(in_.project, in_.output);
+        } catch (const SettingError& e) {
+            const auto [line, option] = settingPlace(in_, e.setting());
+            error(line, option + e.what());
+        } catch (const Error& e) {
+            if (shapeHolds) // else already told, with its line
+                error(0, e.what());
+        }
+    }
+
+    std::vector<FrameSize> readFrameSizes()
+    {
+        std::vector<FrameSize> sizes;
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            const std::string& text = list_[i].text;
+            if (list_[i].isSeparator())
+                continue;
+            const auto path = in_.project.resolve(text);
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec))
+                continue; // missingFrameFiles() tells
+            // A frame file listed again (an animation showing a frame twice) is read once.
+            auto known = sizeOf_.find(text);
+            if (known == sizeOf_.end()) {
+                std::string fault;
+                BitmapInfo info;
+                try {
+                    info = readBitmapInfo(path);
+                } catch (const std::exception& e) {
+                    fault = e.what();
+                }
+                known = sizeOf_.emplace(text, std::pair(info, fault)).first;
+            }
+            const auto& [info, fault] = known->second;
+            if (fault.empty())
+                sizes.push_back({i, info.width, info.height});
+            else
+                error(lineOf(i), "frame '" + text + "': " + fault);
+        }
+        return sizes;
+    }
+
+    void checkSizes(const std::vector<FrameSize>& sizes)
+    {
+        const BuildSettings& s = in_.project.settings;
+        if (sizes.empty())
+            return;
+        const bool raw = s.frameType == 1 || s.frameType == 3;
+        const FrameSize& first = sizes.front();
+        for (const auto& size : sizes) {
+            const std::string& text = list_[size.index].text;
+            const std::string dimensions = std::to_string(size.width) + " x " + std::to_string(size.height);
+            if (raw) {
+                if (size.width != 32 || size.height != 32)
+                    error(lineOf(size.index), "frame '" + text + "' is " + dimensions + "; raw frames (frame type "
+                                                  + std::to_string(s.frameType) + ") must be 32 x 32");
+            } else if (!s.fixedSize && (size.width != first.width || size.height != first.height)) {
+                warn(lineOf(size.index),
+                     "frame '" + text + "' is " + dimensions + " but the first frame ('" + list_[first.index].text
+                         + "', line " + std::to_string(lineOf(first.index)) + ") is " + std::to_string(first.width)
+                         + " x " + std::to_string(first.height)
+                         + "; a canvas size (--size WxH) gives every frame one size");
+            }
+        }
+    }
+
+    const std::filesystem::path& sameFileKey(const std::string& text)
+    {
+        auto known = fileOf_.find(text);
+        if (known == fileOf_.end()) {
+            const auto path = in_.project.resolve(text);
+            std::error_code ec;
+            auto key = std::filesystem::weakly_canonical(path, ec);
+            known = fileOf_.emplace(text, ec ? path.lexically_normal() : key).first;
+        }
+        return known->second;
+    }
+
+    // Two files of one name give two frames of one name: the DEF cannot tell them apart. The
+    // same file listed twice (a frame shown again in an animation) is fine.
+    void checkNames()
+    {
+        const std::string& mask = in_.project.settings.nameMask;
+        std::map<FrameNameField, std::pair<std::size_t, std::filesystem::path>> first;
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (list_[i].isSeparator())
+                continue;
+            const FrameNameField name = frameName(list_[i].text, mask);
+            const auto& file = sameFileKey(list_[i].text);
+            const auto [it, isNew] = first.try_emplace(name, i, file);
+            if (isNew || it->second.second == file)
+                continue;
+            const std::size_t other = it->second.first;
+            warn(lineOf(i), "frame name '" + frameNameText(name) + "' is also that of '" + list_[other].text + "' (line "
+                                + std::to_string(lineOf(other)) + "), another file; "
+                                + (mask.empty() ? "--name-mask TEXT names frames by a text and two characters of the "
+                                                  "file name"
+                                                : "the name mask keeps only two characters of each file name"));
+        }
+    }
+
+    void checkMarks()
+    {
+        const BuildSettings& s = in_.project.settings;
+        bool marksFrame = false;
+        for (const auto& [firstPosition, lastPosition] : in_.checkMarks) {
+            for (std::size_t p = firstPosition; p <= lastPosition; ++p) {
+                if (p > list_.size()) {
+                    warn(0, "--check: position " + std::to_string(p) + " is past the end of the list ("
+                                + std::to_string(list_.size()) + " entries); the mark does nothing");
+                    break;
+                }
+                if (list_[p - 1].isSeparator())
+                    warn(lineOf(p - 1), "--check: position " + std::to_string(p)
+                                            + " is a separator entry (this line's group marker); the mark does nothing");
+                else
+                    marksFrame = true;
+            }
+        }
+        const auto [line, option] = settingPlace(in_, Setting::Border);
+        if (marksFrame && !s.border)
+            warn(0, "--check marks frames for the border, but the border is off (--border)");
+        else if (s.border && !marksFrame)
+            warn(line, option + "the border is on, but no frame carries a check mark (--check N): no border is drawn");
+        else if (s.border && s.frameType != 0)
+            warn(line, option + "the border is drawn on frame type 0 only; frame type " + std::to_string(s.frameType)
+                           + " passes it over");
+    }
+
+    // Unless the creature type is 14 (or none), the groups count on from the first marker's
+    // number: later markers' numbers are not used.
+    void checkMarkerNumbers()
+    {
+        const int type = in_.project.settings.creatureType;
+        if (type < 0 || type == kOwnNumbersCreatureType)
+            return;
+        const auto& table = list_.groupNumbers();
+        for (std::size_t k = 0; k < in_.groupNumberLines.size() && k < plan_->groups.size(); ++k) {
+            const std::uint32_t used = plan_->groups[k].number;
+            if (table[k] == used)
+                continue;
+            warn(in_.groupNumberLines[k],
+                 "group number " + std::to_string(table[k]) + " is not used: creature type " + std::to_string(type)
+                     + " numbers the groups itself (this one " + std::to_string(used)
+                     + "); creature type 14 (--creature-type 14) takes the markers' numbers");
+        }
+    }
+
+    const LintInput& in_;
+    const FrameList& list_;
+    std::optional<BuildPlan> plan_;
+    std::vector<Finding> findings_;
+    std::map<std::string, std::pair<BitmapInfo, std::string>> sizeOf_; // entry text -> header, or why not
+    std::map<std::string, std::filesystem::path> fileOf_;              // entry text -> the file it names
+};
+
+} // namespace
+
+std::pair<std::size_t, std::string> settingPlace(const LintInput& input, Setting setting)
+{
+    if (const char* option = input.settingOptions[static_cast<std::size_t>(setting)])
+        return {0, std::string(option) + ": "};
+    return {input.settingsBlock ? static_cast<std::size_t>(setting) + 1 : 0, {}};
+}
+
+std::vector<Finding> missingFrameFiles(const LintInput& input)
+{
+    std::vector<Finding> findings;
+    const FrameList& list = input.project.frames;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string& text = list[i].text;
+        std::error_code ec;
+        if (list[i].isSeparator() || std::filesystem::exists(input.project.resolve(text), ec))
+            continue;
+        // A DefList has no comments: such a line is a frame path like any other.
+        const char* hint = text.starts_with('#')
+            ? " (DefLists have no comments: a line starting with \"#\" is a frame path)"
+            : "";
+        findings.push_back({Severity::Error, i < input.entryLines.size() ? input.entryLines[i] : 0,
+                            "frame '" + text + "': file not found" + hint});
+    }
+    return findings;
+}
+
+std::vector<Finding> lintProject(const LintInput& input)
+{
+    return Lint(input).run();
+}
+
+} // namespace spritel
