@@ -2,7 +2,17 @@
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench package clean
+FUZZ_DIR ?= build-fuzz
+SANITIZE_DIR ?= build-sanitize
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := picture deflist def build extract
+
+# Leaks are errors; a sanitizer report stops the test that hit it.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+
+.PHONY: all deps configure build run test bench package clean fuzz fuzz-build test-sanitize
 
 all: build
 
@@ -26,8 +36,26 @@ test: build
 package: build
 	cd $(BUILD_DIR) && cpack
 
+# Everything but the benchmarks built with AddressSanitizer and UndefinedBehaviorSanitizer (gcc),
+# then the whole test suite.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DSPRITEL_BUILD_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# The libFuzzer targets of tests/fuzz (clang), each run for FUZZ_SECONDS seconds.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DSPRITEL_FUZZ=ON \
+	  -DSPRITEL_BUILD_GUI=OFF -DSPRITEL_BUILD_TESTS=OFF -DSPRITEL_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	tests/fuzz/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: build
 	$(BUILD_DIR)/bench/spritel_bench
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)

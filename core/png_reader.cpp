@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
+// Deflate turns one byte into at most 1032 (a 258-byte match in two bits), so pixel data that
+// would need more than this many times its compressed length cannot be in the file.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
 std::uint32_t readBigU32(std::span<const std::uint8_t> in, std::size_t at)
 {
     return (static_cast<std::uint32_t>(in[at]) << 24) | (static_cast<std::uint32_t>(in[at + 1]) << 16)
@@ -43,7 +47,7 @@ std::string colourKind(const spng_ihdr& ihdr)
 class PngDecoder {
 public:
     PngDecoder(std::span<const std::uint8_t> file, const std::string& name)
-        : name_(name), owner_(spng_ctx_new(0), &spng_ctx_free), ctx_(owner_.get())
+        : name_(name), file_(file), owner_(spng_ctx_new(0), &spng_ctx_free), ctx_(owner_.get())
     {
         if (ctx_ == nullptr)
             throw Error(name_ + ": cannot read PNG: out of memory");
@@ -74,6 +78,7 @@ public:
 
     Picture decode()
     {
+        checkPixelDataLength();
         const PngHeader head = header();
         if (head.info.indexed)
             return decodeIndexed(head.info);
@@ -94,6 +99,32 @@ private:
         const std::uint32_t height = readBigU32(file, 20);
         if (width >= 1 && height >= 1)
             checkPictureSize(width, height, name_);
+    }
+
+    // A header that declares far more pixels than the compressed data can hold would have the
+    // whole picture allocated before libspng finds the data missing: refuse it first, from the
+    // header's bytes like checkDeclaredSize (a damaged header is left to libspng).
+    void checkPixelDataLength() const
+    {
+        if (file_.size() < 26 || std::memcmp(file_.data() + 12, "IHDR", 4) != 0)
+            return;
+        static constexpr std::uint64_t channels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+        const std::uint32_t width = readBigU32(file_, 16);
+        const std::uint32_t height = readBigU32(file_, 20);
+        const std::uint64_t bitsPerPixel = channels[std::min<unsigned>(file_[25], 6)] * std::min<unsigned>(file_[24], 16);
+        // Sides past the limits were refused already.
+        const std::uint64_t storedBytes = (std::uint64_t{width} * height * bitsPerPixel + 7) / 8; // no filter bytes
+        std::uint64_t compressed = 0;
+        std::uint64_t at = kSignature.size();
+        while (at + 8 <= file_.size()) {
+            const std::uint64_t length = readBigU32(file_, static_cast<std::size_t>(at));
+            if (std::memcmp(file_.data() + at + 4, "IDAT", 4) == 0)
+                compressed += std::min<std::uint64_t>(length, file_.size() - (at + 8));
+            at += 12 + length;
+        }
+        if (storedBytes > (compressed + 1) * kMaxDeflateRatio)
+            throw Error(name_ + ": cannot read PNG: " + std::to_string(compressed) + " bytes of pixel data cannot hold "
+                        + std::to_string(width) + " x " + std::to_string(height) + " pixels (the file is cut short)");
     }
 
     Bitmap decodeIndexed(const BitmapInfo& info)
@@ -148,6 +179,7 @@ private:
     }
 
     const std::string& name_;
+    std::span<const std::uint8_t> file_;
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> owner_;
     spng_ctx* ctx_;
     spng_ihdr ihdr_{};

@@ -143,3 +143,22 @@ TEST(PngReader, DamagedPngNamesTheFileAndTheReason)
     EXPECT_EQ(test::pictureErrorOf(oversized, "frames/x.png"),
               "frames/x.png: picture of 33554472 x 40 pixels: a side of more than 16777216 pixels cannot be held");
 }
+
+TEST(PngReader, PixelDataTooShortForTheDeclaredSizeIsRefusedBeforeDecoding)
+{
+    // A valid header declaring 40 x 2^20 RGB pixels (120 MiB) over a few KiB of pixel data: no
+    // compression gets there, so the picture must not be allocated.
+    PngFields fields;
+    fields.width = 40;
+    fields.height = 40;
+    fields.colourType = 2;
+    fields.samples.assign(40 * 40 * 3, 7);
+    Bytes png = test::encodePng(fields);
+    png[21] = 0x10; // height 2^20 + 40, refused before libspng reads the header (and its CRC)
+    png = test::withChunkAfterHeader(png, "tEXt", {'a', 0, 'b'}); // the walk steps over other chunks
+
+    const std::string error = test::pictureErrorOf(png, "frames/x.png");
+    EXPECT_EQ(error.rfind("frames/x.png: cannot read PNG: ", 0), 0u) << error;
+    EXPECT_NE(error.find("bytes of pixel data cannot hold 40 x 1048616 pixels (the file is cut short)"), std::string::npos)
+        << error;
+}

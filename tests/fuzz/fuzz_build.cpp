@@ -1,0 +1,74 @@
+// A whole build in memory from one fuzzed picture. The first bytes choose the settings; the rest
+// is the picture file, written into a fresh folder because the build reads its frames from files.
+#include "compile/def_build.h"
+#include "core/bitmap.h"
+#include "core/error.h"
+#include "core/frame_list.h"
+#include "tests/fuzz/fuzz_support.h"
+
+#include <string>
+
+using namespace spritel;
+
+namespace {
+
+constexpr std::size_t kSettingBytes = 8;
+// Pictures past this many pixels are skipped: the readers' own limits are fuzzed by fuzz_picture,
+// and a build of a huge frame only slows the search down.
+constexpr std::uint64_t kMaxFuzzedPixels = 1u << 16;
+
+struct Quiet : BuildReporter {
+    bool continueAfterPaletteWarnings() override { return true; }
+};
+
+std::string smallOffset(std::uint8_t byte) { return std::to_string(static_cast<int>(byte % 64) - 32); }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < kSettingBytes)
+        return 0;
+    const auto picture = fuzz::bytes(data + kSettingBytes, size - kSettingBytes);
+    try {
+        const BitmapInfo info = parseBitmapInfo(picture, "fuzz");
+        if (static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) > kMaxFuzzedPixels)
+            return 0;
+    } catch (const Error&) {
+        return 0;
+    }
+
+    const std::uint8_t flags = data[2];
+    Project project;
+    BuildSettings& s = project.settings;
+    s.frameType = data[0] % (kFrameTypeCount + 1) - 1; // -1: no frame type chosen
+    s.defType = data[1] % kDefTypeCount;
+    s.shadow = flags & 1;
+    s.border = flags & 2;
+    s.fixedSize = flags & 4;
+    s.width = std::to_string(1 + data[3] % 64);
+    s.height = std::to_string(1 + data[4] % 64);
+    s.offsetXOn = flags & 8;
+    s.offsetYOn = flags & 16;
+    s.offsetX = smallOffset(data[5]);
+    s.offsetY = smallOffset(data[6]);
+    s.creatureType = data[7] % (kCreatureTypeMax - kCreatureTypeMin + 1) + kCreatureTypeMin;
+    s.defPath = "out.def";
+    project.colours.quantize = flags & 32;
+    project.options.shareIdenticalRecords = flags & 64;
+
+    fuzz::TempFolder folder;
+    project.folder = folder.path();
+    fuzz::writeBytes(folder.path() / "frame.bmp", picture);
+    // Twice, so that sharing identical records and a second group have something to do.
+    project.frames.setEntries({"frame.bmp", kSeparatorText, "frame.bmp", kSeparatorText});
+    project.frames.setChecked(0, flags & 128);
+    Quiet quiet;
+    try {
+        const Bytes def = compileDef(project, quiet);
+        if (def.empty() && s.frameType >= 0)
+            std::abort();
+    } catch (const Error&) {
+    }
+    return 0;
+}
