@@ -65,9 +65,8 @@ void TForm1::loadDefList(const QString& path)
 void TForm1::openDefListFile(const QString& path)
 {
     runHandler([&] {
-        OpenDialog2.fileName = QFileInfo(path).absoluteFilePath();
+        acceptFile(OpenDialog2, QFileInfo(path).absoluteFilePath());
         places_.rememberFolder(OpenDialog2);
-        QDir::setCurrent(QFileInfo(path).absolutePath());
         loadDefList(path);
     });
 }
@@ -96,7 +95,9 @@ QMenu* TForm1::recentProjectsMenu()
         const QString path = recent[i];
         // "&1 name  (folder)": a digit to choose it from the keyboard, the folder to tell apart.
         const QFileInfo file(path);
-        const QString text = QStringLiteral("&%1 %2  (%3)").arg(i + 1).arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+        const QString text = QStringLiteral("&%1 %2  (%3)")
+                                 .arg(i + 1)
+                                 .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
         QAction* action = menu->addAction(text);
         action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] { openDefListFile(path); });

@@ -14,15 +14,20 @@ QList<std::pair<QString, QString>> FileDialog::filterEntries() const
     return entries;
 }
 
+void acceptFile(FileDialog& dialog, const QString& file)
+{
+    dialog.fileName = file;
+    if (!dialog.keepCurrentDir)
+        QDir::setCurrent(QFileInfo(file).absolutePath());
+}
+
 std::optional<QStringList> execute(FileDialog& dialog, Dialogs& dialogs)
 {
     auto answer = dialogs.runFileDialog(dialog);
     if (!answer || answer->files.isEmpty())
         return std::nullopt;
     dialog.filterIndex = answer->filterIndex;
-    dialog.fileName = answer->files.first();
-    if (!dialog.keepCurrentDir)
-        QDir::setCurrent(QFileInfo(answer->files.first()).absolutePath());
+    acceptFile(dialog, answer->files.first());
     return answer->files;
 }
 

@@ -50,6 +50,10 @@ public:
     virtual void error(const QString& text) = 0;
 };
 
+// What a confirm of `dialog` with `file` chosen leaves behind: the file name it remembers and,
+// unless it keeps the current directory, the file's folder as the current directory.
+void acceptFile(FileDialog& dialog, const QString& file);
+
 // Shows `dialog` and keeps what it remembers: on a confirm its filter index and file name, and,
 // unless it keeps the current directory, the chosen file's folder as the current directory.
 // Returns the chosen files, or nullopt when cancelled (then nothing changes).
