@@ -95,11 +95,13 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
             console.err << findingLine(warning, projectName, console.errColour);
 
     BuildOutputs outputs;
-    if (options.writesToStandardOutput())
+    if (options.writesToStandardOutput()) {
+        useBinaryStandardOutput();
         outputs.stream = [&](std::span<const std::uint8_t> bytes) {
             console.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             console.out.flush();
         };
+    }
     if (options.depfile)
         outputs.companions.push_back({*options.depfile, [&](const BuildResult& result) {
                                           std::vector<std::filesystem::path> inputs;

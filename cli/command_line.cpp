@@ -11,6 +11,7 @@
 #include "cli/preview_command.h"
 #include "cli/usage.h"
 #include "core/closest_name.h"
+#include "core/file_io.h"
 #include "core/frame_groups.h"
 #include "core/setting_names.h"
 #include "core/settings.h"
@@ -18,8 +19,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <system_error>
 
 namespace spritel::cli {
 
@@ -317,13 +320,13 @@ void checkProjectOrGroups(const CLI::App& command, const BuildCommandLine& c)
 BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& c)
 {
     BuildCommandOptions o;
-    o.project = c.project;
+    o.project = pathFromText(c.project);
     if (!c.listKind.empty())
         o.listKind = c.listKind == "plain" ? DefListKind::Plain : DefListKind::Settings;
     if (build.count("--output"))
-        o.output = c.output;
+        o.output = pathFromText(c.output);
     if (build.count("--depfile"))
-        o.depfile = c.depfile;
+        o.depfile = pathFromText(c.depfile);
     for (const auto& item : c.checked)
         o.checked.push_back(parsePositionRange(item));
     o.yes = c.yes;
@@ -404,7 +407,13 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     convert->add_option("pictures", convertInputs, "BMP or PNG pictures")->required()->type_name("FILE...");
     convert->add_option("-o,--output", convertFolder, "The folder to write into (NAME.bmp for each picture)")
         ->required()
-        ->check(CLI::ExistingDirectory)
+        ->check(readerCheck(
+            [](const std::string& text) {
+                std::error_code ec;
+                if (!std::filesystem::is_directory(pathFromText(text), ec))
+                    throw std::invalid_argument("Directory does not exist: " + text);
+            },
+            ""))
         ->type_name("DIR");
     convert->add_flag("-q,--quiet", convertQuiet, "No summary");
     addColourOptions(*convert, convertColours);
@@ -446,9 +455,9 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     auto* extract = app.add_subcommand(
         "extract", "Take a DEF file apart into pictures and a DefList project that builds it again");
     ExtractCommandOptions extractOptions;
-    std::string extractFormat = "bmp";
-    extract->add_option("file", extractOptions.def, "The DEF file")->required()->type_name("FILE");
-    extract->add_option("-o,--output", extractOptions.outputFolder,
+    std::string extractFormat = "bmp", extractDef, extractFolder;
+    extract->add_option("file", extractDef, "The DEF file")->required()->type_name("FILE");
+    extract->add_option("-o,--output", extractFolder,
                         "The folder to write into (created when missing): a picture per frame and NAME.h3l")
         ->required()
         ->type_name("DIR");
@@ -521,7 +530,7 @@ int runSpritel(int argc, const char* const* argv, Console& console)
                 throw CLI::ValidationError("--group", "at least one group is needed: --group N PATTERN...");
             if (!init->count("--output"))
                 throw CLI::ValidationError("--output", "needs the DefList file to write, e.g. -o walk.h3l");
-            initOptions.output = initLine.output;
+            initOptions.output = pathFromText(initLine.output);
             initOptions.groups = groupSources(initLine.groups);
             initOptions.overrides = settingOverrides(*init, initLine.settings);
             initOptions.force = initLine.force;
@@ -538,25 +547,31 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     if (app.got_subcommand(init))
         return runInitCommand(initOptions, console);
     if (app.got_subcommand(ninja)) {
-        ninjaOptions.folder = ninjaFolder;
-        ninjaOptions.output = ninjaOutput;
+        ninjaOptions.folder = pathFromText(ninjaFolder);
+        ninjaOptions.output = pathFromText(ninjaOutput);
         return runNinjaCommand(ninjaOptions, console);
     }
     if (app.got_subcommand(inspect))
-        return runInspectCommand(inspectFile, json, console);
+        return runInspectCommand(pathFromText(inspectFile), json, console);
     if (app.got_subcommand(extract)) {
+        extractOptions.def = pathFromText(extractDef);
+        extractOptions.outputFolder = pathFromText(extractFolder);
         extractOptions.format = extractFormat == "png" ? PictureFormat::Png : PictureFormat::Bmp;
         return runExtractCommand(extractOptions, console);
     }
     if (app.got_subcommand(preview)) {
-        previewOptions.def = previewDef;
-        previewOptions.output = previewOutput;
+        previewOptions.def = pathFromText(previewDef);
+        previewOptions.output = pathFromText(previewOutput);
         return runPreviewCommand(previewOptions, console);
     }
-    if (app.got_subcommand(convert))
-        return runConvertCommand({{convertInputs.begin(), convertInputs.end()}, convertFolder,
+    if (app.got_subcommand(convert)) {
+        std::vector<std::filesystem::path> pictures;
+        for (const auto& input : convertInputs)
+            pictures.push_back(pathFromText(input));
+        return runConvertCommand({pictures, pathFromText(convertFolder),
                                   colourSettings(convertColours), convertQuiet},
                                  console);
+    }
     return runBuildCommand(buildOptionsParsed, console);
 }
 

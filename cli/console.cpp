@@ -5,6 +5,7 @@
 #include <string_view>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <sys/ioctl.h>
@@ -50,6 +51,14 @@ Console processConsole()
     const char* term = std::getenv("TERM");
     return Console{std::cout, std::cerr, terminal, terminal ? stderrColumns() : 80,
                    colourWanted(isTerminal(1), noColor, term), colourWanted(terminal, noColor, term)};
+}
+
+void useBinaryStandardOutput()
+{
+#ifdef _WIN32
+    std::cout.flush();
+    ::_setmode(1, _O_BINARY);
+#endif
 }
 
 } // namespace spritel::cli

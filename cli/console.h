@@ -24,4 +24,8 @@ bool colourWanted(bool isTerminal, const char* noColor, const char* term);
 // each stream.
 Console processConsole();
 
+// Makes the process's standard output take bytes as they are, for a DEF file written there
+// (Windows otherwise turns each line feed into a carriage return and line feed).
+void useBinaryStandardOutput();
+
 } // namespace spritel::cli

@@ -1,10 +1,48 @@
 #include "cli/command_line.h"
 #include "core/output_file.h"
 
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+// Windows hands a program its arguments in the system's code page, which cannot hold every file
+// name; the wide ones can, and the program works in UTF-8 throughout.
+std::vector<std::string> utf8Arguments()
+{
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; wide && i < count; ++i) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+        if (size > 1)
+            ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
+        arguments.push_back(std::move(text));
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+} // namespace
+#endif
+
 int main(int argc, char** argv)
 {
+    std::vector<const char*> args(argv, argv + argc);
+#ifdef _WIN32
+    // Messages are UTF-8; so the console shows them.
+    ::SetConsoleOutputCP(CP_UTF8);
+    const auto utf8 = utf8Arguments();
+    args.clear();
+    for (const auto& argument : utf8)
+        args.push_back(argument.c_str());
+#endif
     // An interrupted build leaves no temporary file behind.
     spritel::removeStagedFilesOnSignals();
     auto console = spritel::cli::processConsole();
-    return spritel::cli::runSpritel(argc, argv, console);
+    return spritel::cli::runSpritel(static_cast<int>(args.size()), args.data(), console);
 }

@@ -19,6 +19,28 @@ Bytes readFileStart(const std::filesystem::path& path, std::uint64_t maxBytes);
 // to file is neither allocated nor cleared again. Returns the file's bytes, the buffer's start.
 std::span<const std::uint8_t> readFileInto(const std::filesystem::path& path, Bytes& buffer);
 
+// A regular file open for reading, closed when destroyed. A folder, FIFO, device or socket is
+// refused as readFile refuses it; errors name the file.
+class InputFile {
+public:
+    explicit InputFile(const std::filesystem::path& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // The size the file had when it was opened.
+    std::uint64_t size() const { return size_; }
+    // Reads on from where the last read() ended, or from `offset`; up to `size` bytes, fewer only
+    // where the file ends.
+    std::size_t read(std::uint8_t* into, std::size_t size);
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* into, std::size_t size);
+
+private:
+    std::string shown_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
 // The path as UTF-8 text, for messages.
 std::string displayPath(const std::filesystem::path& path);
 

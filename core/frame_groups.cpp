@@ -1,9 +1,9 @@
 #include "core/frame_groups.h"
 
 #include "core/error.h"
+#include "core/file_io.h"
+#include "core/file_pattern.h"
 #include "core/integer_text.h"
-
-#include <glob.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +22,7 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 bool isPicture(const fs::path& path)
 {
-    std::string extension = path.extension().string();
+    std::string extension = displayPath(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(), lower);
     return extension == ".bmp" || extension == ".png";
 }
@@ -43,24 +43,20 @@ std::vector<std::string> picturesInFolder(const std::string& folder)
 {
     std::vector<std::string> found;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(pathFromText(folder), ec), end; !ec && it != end; it.increment(ec))
         if (isPicture(it->path()) && isRegularFile(it->path()))
-            found.push_back(textOf((fs::path(folder) / it->path().filename()).lexically_normal()));
+            found.push_back(textOf((pathFromText(folder) / it->path().filename()).lexically_normal()));
     if (ec)
         throw Error(folder + ": cannot read the folder (" + ec.message() + ")");
     return found;
 }
 
-std::vector<std::string> globbed(const std::string& pattern)
+std::vector<std::string> picturesMatching(const std::string& pattern)
 {
-    glob_t matches{};
-    const int status = ::glob(pattern.c_str(), GLOB_NOSORT, nullptr, &matches);
     std::vector<std::string> found;
-    if (status == 0)
-        for (std::size_t i = 0; i < matches.gl_pathc; ++i)
-            if (isPicture(matches.gl_pathv[i]) && isRegularFile(matches.gl_pathv[i]))
-                found.emplace_back(matches.gl_pathv[i]);
-    ::globfree(&matches);
+    for (auto& path : pathsMatching(pattern))
+        if (isPicture(pathFromText(path)) && isRegularFile(pathFromText(path)))
+            found.push_back(std::move(path));
     return found;
 }
 
@@ -70,18 +66,18 @@ std::vector<std::string> expand(const std::string& pattern, unsigned number)
     const auto where = " (group " + std::to_string(number) + ")";
     std::vector<std::string> found;
     std::error_code ec;
-    if (pattern.find_first_of("*?[") == std::string::npos) {
-        if (fs::is_directory(pattern, ec)) {
+    if (!hasWildcard(pattern)) {
+        if (fs::is_directory(pathFromText(pattern), ec)) {
             found = picturesInFolder(pattern);
             if (found.empty())
                 throw Error("folder '" + pattern + "'" + where + " holds no .bmp or .png file");
-        } else if (fs::exists(pattern, ec)) {
+        } else if (fs::exists(pathFromText(pattern), ec)) {
             return {pattern};
         } else {
             throw Error("'" + pattern + "'" + where + ": no such file or folder");
         }
     } else {
-        found = globbed(pattern);
+        found = picturesMatching(pattern);
         if (found.empty())
             throw Error("'" + pattern + "'" + where + " matches no .bmp or .png file");
     }

@@ -2,22 +2,15 @@
 
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/system_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-// Every call to the operating system that outputs make lives in this file: creating, writing,
-// flushing and renaming the temporary file, and removing it on a signal.
 
 namespace spritel {
 
@@ -26,13 +19,15 @@ namespace {
 // --- Temporary files removed on SIGINT and SIGTERM ---------------------------------------------
 //
 // The signal handler may run at any instruction of any thread, so it only walks a list of nodes
-// and calls unlink() on C strings that were built before they were published. Nodes are never
+// and removes files named by C strings that were built before they were published. Nodes are never
 // freed; a node whose path is null is free for the next staged file. A path string is freed by
 // the thread that takes it out of its node, unless a signal has begun: then the handler may be
 // reading it and the process is ending anyway.
 
+using PathChar = std::filesystem::path::value_type;
+
 struct StagedNode {
-    std::atomic<char*> path{nullptr};
+    std::atomic<PathChar*> path{nullptr};
     StagedNode* next = nullptr;
 };
 
@@ -40,13 +35,13 @@ std::atomic<StagedNode*> stagedNodes{nullptr};
 std::atomic<bool> signalArrived{false};
 
 static_assert(std::atomic<StagedNode*>::is_always_lock_free);
-static_assert(std::atomic<char*>::is_always_lock_free);
+static_assert(std::atomic<PathChar*>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-StagedNode* registerStaged(char* path)
+StagedNode* registerStaged(PathChar* path)
 {
     for (StagedNode* node = stagedNodes.load(); node; node = node->next) {
-        char* expected = nullptr;
+        PathChar* expected = nullptr;
         if (node->path.compare_exchange_strong(expected, path))
             return node;
     }
@@ -60,7 +55,7 @@ StagedNode* registerStaged(char* path)
 
 void unregisterStaged(StagedNode* node)
 {
-    char* path = node->path.exchange(nullptr);
+    PathChar* path = node->path.exchange(nullptr);
     if (!signalArrived.load())
         delete[] path;
 }
@@ -69,22 +64,17 @@ extern "C" void removeStagedAndReraise(int signal)
 {
     signalArrived.store(true);
     for (StagedNode* node = stagedNodes.load(); node; node = node->next) {
-        if (const char* path = node->path.load())
-            ::unlink(path);
+        if (const PathChar* path = node->path.load())
+            sys::removeFileNow(path);
     }
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-    // Blocked until the handler returns, then it ends the process as it would have.
-    ::raise(signal);
+    sys::endBySignal(signal);
 }
 
-char* copyCString(const std::filesystem::path& path)
+PathChar* copyCString(const std::filesystem::path& path)
 {
-    const std::string& native = path.native();
-    char* copy = new char[native.size() + 1];
-    std::memcpy(copy, native.c_str(), native.size() + 1);
+    const auto& native = path.native();
+    auto* copy = new PathChar[native.size() + 1];
+    std::copy(native.c_str(), native.c_str() + native.size() + 1, copy);
     return copy;
 }
 
@@ -152,9 +142,7 @@ std::filesystem::path finalTarget(const std::filesystem::path& destination)
 // that the whole stays within the folder's limit on name length.
 std::filesystem::path temporaryName(const std::filesystem::path& target, std::mt19937_64& random)
 {
-    long nameMax = ::pathconf(folderOf(target).c_str(), _PC_NAME_MAX);
-    if (nameMax <= 0)
-        nameMax = 255;
+    const std::size_t nameMax = sys::longestNameIn(folderOf(target));
     static constexpr char kDigits[] = "0123456789abcdef";
     std::u8string suffix = u8".tmp-";
     std::uint64_t bits = random();
@@ -163,7 +151,7 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, std::mt
 
     std::u8string name = target.filename().u8string();
     const std::size_t fixed = 1 + suffix.size();
-    const std::size_t room = static_cast<std::size_t>(nameMax) > fixed ? static_cast<std::size_t>(nameMax) - fixed : 0;
+    const std::size_t room = nameMax > fixed ? nameMax - fixed : 0;
     if (name.size() > room) {
         // Cut before the last character when it no longer fits whole (a UTF-8 lead byte tells
         // the length of its character).
@@ -189,25 +177,22 @@ StagedFile::StagedFile(const std::filesystem::path& destination)
     : destination_(destination), target_(finalTarget(destination))
 {
     const std::string shown = displayPath(destination_);
-    struct stat existing {};
-    const bool replaces = ::stat(target_.c_str(), &existing) == 0;
+    sys::FileStatus existing;
     // A file that replaces another is private until finish() gives it the old file's bits; a new
-    // file gets what any program's new output gets, 0666 less the umask.
-    const mode_t createMode = replaces ? 0600 : 0666;
+    // file gets what any program's new output gets.
+    const bool replaces = sys::statusOf(target_, existing) == 0;
 
     std::random_device device;
     std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device());
     int error = 0;
     for (int attempt = 0; attempt < 64; ++attempt) {
         temp_ = temporaryName(target_, random);
-        fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-        if (fd_ >= 0)
-            break;
-        error = errno;
-        if (error != EEXIST && error != EINTR)
+        error = sys::createNewFile(temp_, replaces, fd_);
+        if (error != EEXIST)
             break;
     }
-    if (fd_ < 0) {
+    if (error != 0) {
+        fd_ = -1;
         temp_.clear();
         if (error == EACCES || error == EPERM || error == EROFS)
             throw Error(shown + ": folder is not writable: " + folderForMessage(target_));
@@ -246,10 +231,10 @@ StagedFile::~StagedFile()
 void StagedFile::discard() noexcept
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        sys::closeFile(fd_);
     fd_ = -1;
     if (!temp_.empty())
-        ::unlink(temp_.c_str());
+        sys::removeFileNow(temp_.c_str());
     temp_.clear();
     if (registration_ != 0)
         unregisterStaged(reinterpret_cast<StagedNode*>(static_cast<std::uintptr_t>(registration_)));
@@ -273,13 +258,10 @@ void StagedFile::write(std::span<const std::uint8_t> data)
 {
     requireOpen();
     while (!data.empty()) {
-        const ssize_t written = ::write(fd_, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("cannot write file", errno);
-        }
-        data = data.subspan(static_cast<std::size_t>(written));
+        std::size_t written = 0;
+        if (const int error = sys::writeSome(fd_, data.data(), data.size(), written))
+            fail("cannot write file", error);
+        data = data.subspan(written);
     }
 }
 
@@ -287,14 +269,11 @@ void StagedFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> dat
 {
     requireOpen();
     while (!data.empty()) {
-        const ssize_t written = ::pwrite(fd_, data.data(), data.size(), static_cast<off_t>(offset));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("cannot write file", errno);
-        }
-        data = data.subspan(static_cast<std::size_t>(written));
-        offset += static_cast<std::uint64_t>(written);
+        std::size_t written = 0;
+        if (const int error = sys::writeSomeAt(fd_, offset, data.data(), data.size(), written))
+            fail("cannot write file", error);
+        data = data.subspan(written);
+        offset += written;
     }
 }
 
@@ -302,34 +281,29 @@ void StagedFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into)
 {
     requireOpen();
     while (!into.empty()) {
-        const ssize_t got = ::pread(fd_, into.data(), into.size(), static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            fail("cannot read back the file being written", got < 0 ? errno : EIO);
-        into = into.subspan(static_cast<std::size_t>(got));
-        offset += static_cast<std::uint64_t>(got);
+        std::size_t got = 0;
+        if (const int error = sys::readSomeAt(fd_, offset, into.data(), into.size(), got))
+            fail("cannot read back the file being written", error);
+        if (got == 0)
+            fail("cannot read back the file being written", EIO);
+        into = into.subspan(got);
+        offset += got;
     }
 }
 
 void StagedFile::finish()
 {
     requireOpen();
-    struct stat replaced {};
-    if (::stat(target_.c_str(), &replaced) == 0) {
-        // The old owner is kept where the system lets us (as root, or a group of our own), and
-        // otherwise the writer owns the file. The bits come after, as a change of owner clears
-        // the set-user-ID bit.
-        [[maybe_unused]] const int owned = ::fchown(fd_, replaced.st_uid, replaced.st_gid);
-        if (::fchmod(fd_, replaced.st_mode & 07777) != 0)
-            fail("cannot set the file's permissions", errno);
-    }
-    if (::fsync(fd_) != 0)
-        fail("cannot write file", errno);
+    sys::FileStatus replaced;
+    if (sys::statusOf(target_, replaced) == 0)
+        if (const int error = sys::copyOwnerAndMode(fd_, replaced))
+            fail("cannot set the file's permissions", error);
+    if (const int error = sys::flushToDisk(fd_))
+        fail("cannot write file", error);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        fail("cannot write file", errno);
+    if (const int error = sys::closeFile(fd))
+        fail("cannot write file", error);
     finished_ = true;
 }
 
@@ -339,21 +313,15 @@ void StagedFile::commit()
         return;
     if (!finished_)
         finish();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0)
-        fail("cannot replace file", errno);
+    if (const int error = sys::replaceFile(temp_, target_))
+        fail("cannot replace file", error);
     committed_ = true;
     temp_.clear();
     unregisterStaged(reinterpret_cast<StagedNode*>(static_cast<std::uintptr_t>(registration_)));
     registration_ = 0;
 
     // The rename is only on the disk once the folder is.
-    const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return; // a folder we may write but not read: nothing more can be done
-    const int synced = ::fsync(folder);
-    const int error = errno;
-    ::close(folder);
-    if (synced != 0 && error != EINVAL && error != EROFS && error != ENOTSUP)
+    if (const int error = sys::flushFolder(folderOf(target_)))
         throw Error(displayPath(destination_) + ": written, but its folder could not be flushed to the disk: "
                     + reason(error));
 }
@@ -373,20 +341,8 @@ void writeFileAtomically(const std::filesystem::path& path, const std::string& t
 void removeStagedFilesOnSignals()
 {
     static std::atomic<bool> installed{false};
-    if (installed.exchange(true))
-        return;
-    for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction current {};
-        ::sigaction(signal, nullptr, &current);
-        if (current.sa_handler == SIG_IGN)
-            continue; // a program started to ignore the signal keeps ignoring it
-        struct sigaction action {};
-        action.sa_handler = removeStagedAndReraise;
-        sigemptyset(&action.sa_mask);
-        sigaddset(&action.sa_mask, SIGINT);
-        sigaddset(&action.sa_mask, SIGTERM);
-        ::sigaction(signal, &action, nullptr);
-    }
+    if (!installed.exchange(true))
+        sys::onInterruptOrTerminate(removeStagedAndReraise);
 }
 
 } // namespace spritel

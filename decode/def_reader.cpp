@@ -6,14 +6,8 @@
 #include "encode/def_layout.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <set>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace spritel {
 
@@ -44,51 +38,23 @@ private:
 
 class FileSource final : public DefSource {
 public:
-    explicit FileSource(const std::filesystem::path& path) : name_(displayPath(path))
-    {
-        // readFile's checks first: a folder, FIFO or device is refused with its message.
-        readFileStart(path, 0);
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat info {};
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0)
-            fail("cannot open file");
-        size_ = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
-    }
-    ~FileSource() override
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
+    explicit FileSource(const std::filesystem::path& path) : name_(displayPath(path)), file_(path) {}
 
-    std::uint64_t size() const override { return size_; }
+    std::uint64_t size() const override { return file_.size(); }
     std::span<const std::uint8_t> read(std::uint64_t at, std::uint64_t count) override
     {
-        const std::uint64_t start = std::min(at, size_);
-        const auto wanted = static_cast<std::size_t>(std::min(count, size_ - start));
+        const std::uint64_t start = std::min(at, file_.size());
+        const auto wanted = static_cast<std::size_t>(std::min(count, file_.size() - start));
         if (buffer_.size() < wanted)
             buffer_.resize(wanted);
-        std::size_t done = 0;
-        while (done < wanted) {
-            const ssize_t got = ::pread(fd_, buffer_.data() + done, wanted - done, static_cast<off_t>(start + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                fail("cannot read file");
-            if (got == 0)
-                throw Error(name_ + ": cannot read file: it became shorter while it was read");
-            done += static_cast<std::size_t>(got);
-        }
+        if (file_.readAt(start, buffer_.data(), wanted) < wanted)
+            throw Error(name_ + ": cannot read file: it became shorter while it was read");
         return {buffer_.data(), wanted};
     }
 
 private:
-    [[noreturn]] void fail(const char* what) const { throw Error(name_ + ": " + what + ": " + std::strerror(errno)); }
-
     std::string name_;
-    int fd_ = -1;
-    std::uint64_t size_ = 0;
+    InputFile file_;
     Bytes buffer_;
 };
 

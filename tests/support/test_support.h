@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bitmap.h"
+#include "core/file_io.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +26,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / pathFromText(name); }
     // Writes `bitmap` as an 8-bit BMP named `name` and returns its path.
     std::filesystem::path writeBmp(const std::string& name, const Bitmap& bitmap) const;
     // Names of the files in the folder, sorted.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+// The calls to the operating system that reading and writing files need, one set for POSIX
+// systems (system_files_posix.cpp) and one for Windows (system_files_windows.cpp), where paths are
+// wide and there is no pread, fsync or atomic replacing rename. Everything above this speaks in
+// std::filesystem paths and errno values, so messages read the same on both.
+//
+// Calls that can fail return 0 or an errno value; an interrupted call is retried inside.
+namespace spritel::sys {
+
+enum class FileKind { regular, folder, fifo, characterDevice, blockDevice, socket, other };
+
+struct FileStatus {
+    FileKind kind = FileKind::other;
+    std::uint64_t size = 0;
+    unsigned mode = 0; // permission bits
+    unsigned owner = 0;
+    unsigned group = 0;
+};
+
+// Follows symbolic links.
+int statusOf(const std::filesystem::path& path, FileStatus& status);
+int statusOf(int fd, FileStatus& status);
+
+// Opens an existing file for reading: binary, not inherited by child processes, and without
+// waiting for a writer when it has become a FIFO since it was looked at.
+int openForReading(const std::filesystem::path& path, int& fd);
+// Creates a file that must not exist yet, for reading and writing. A private file is readable by
+// its owner only; otherwise it gets what new files get.
+int createNewFile(const std::filesystem::path& path, bool privateFile, int& fd);
+int closeFile(int fd);
+
+// Read or write at most `size` bytes; `done` says how many. 0 bytes read is the end of the file.
+int readSome(int fd, std::uint8_t* into, std::size_t size, std::size_t& done);
+int readSomeAt(int fd, std::uint64_t offset, std::uint8_t* into, std::size_t size, std::size_t& done);
+int writeSome(int fd, const std::uint8_t* from, std::size_t size, std::size_t& done);
+int writeSomeAt(int fd, std::uint64_t offset, const std::uint8_t* from, std::size_t size, std::size_t& done);
+
+// Gives an open file the owner (where the system lets us) and the permission bits of `like`.
+int copyOwnerAndMode(int fd, const FileStatus& like);
+int flushToDisk(int fd);
+// Renames `from` over `to`, replacing it in one step.
+int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes a rename in `folder` last: 0 where the system needs nothing or cannot do it.
+int flushFolder(const std::filesystem::path& folder);
+// The longest file name `folder` takes.
+std::size_t longestNameIn(const std::filesystem::path& folder);
+
+// Removes a file; safe to call from a signal handler.
+void removeFileNow(const std::filesystem::path::value_type* path) noexcept;
+// Calls `handler` on SIGINT and SIGTERM (where a program started to ignore one, it stays ignored).
+void onInterruptOrTerminate(void (*handler)(int));
+// Called by that handler: the process ends as the signal would have ended it, at the latest when
+// the handler returns.
+void endBySignal(int signal);
+
+} // namespace spritel::sys

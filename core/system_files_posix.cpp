@@ -1,0 +1,186 @@
+#include "core/system_files.h"
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace spritel::sys {
+
+namespace {
+
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::regular;
+    if (S_ISDIR(mode))
+        return FileKind::folder;
+    if (S_ISFIFO(mode))
+        return FileKind::fifo;
+    if (S_ISCHR(mode))
+        return FileKind::characterDevice;
+    if (S_ISBLK(mode))
+        return FileKind::blockDevice;
+    if (S_ISSOCK(mode))
+        return FileKind::socket;
+    return FileKind::other;
+}
+
+FileStatus statusFrom(const struct stat& info)
+{
+    return {kindOf(info.st_mode), static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0),
+            static_cast<unsigned>(info.st_mode & 07777), static_cast<unsigned>(info.st_uid),
+            static_cast<unsigned>(info.st_gid)};
+}
+
+// Runs a read or write until it is not interrupted.
+template <typename Call>
+int transfer(Call call, std::size_t& done)
+{
+    for (;;) {
+        const ssize_t result = call();
+        if (result >= 0) {
+            done = static_cast<std::size_t>(result);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+int opened(int result, int& fd)
+{
+    fd = result;
+    return result >= 0 ? 0 : errno;
+}
+
+} // namespace
+
+int statusOf(const std::filesystem::path& path, FileStatus& status)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
+    status = statusFrom(info);
+    return 0;
+}
+
+int statusOf(int fd, FileStatus& status)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    status = statusFrom(info);
+    return 0;
+}
+
+int openForReading(const std::filesystem::path& path, int& fd)
+{
+    return opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), fd);
+}
+
+int createNewFile(const std::filesystem::path& path, bool privateFile, int& fd)
+{
+    for (;;) {
+        if (opened(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0666), fd) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+int closeFile(int fd)
+{
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+int readSome(int fd, std::uint8_t* into, std::size_t size, std::size_t& done)
+{
+    return transfer([&] { return ::read(fd, into, size); }, done);
+}
+
+int readSomeAt(int fd, std::uint64_t offset, std::uint8_t* into, std::size_t size, std::size_t& done)
+{
+    return transfer([&] { return ::pread(fd, into, size, static_cast<off_t>(offset)); }, done);
+}
+
+int writeSome(int fd, const std::uint8_t* from, std::size_t size, std::size_t& done)
+{
+    return transfer([&] { return ::write(fd, from, size); }, done);
+}
+
+int writeSomeAt(int fd, std::uint64_t offset, const std::uint8_t* from, std::size_t size, std::size_t& done)
+{
+    return transfer([&] { return ::pwrite(fd, from, size, static_cast<off_t>(offset)); }, done);
+}
+
+int copyOwnerAndMode(int fd, const FileStatus& like)
+{
+    // The old owner is kept where the system lets us (as root, or a group of our own), and
+    // otherwise the writer owns the file. The bits come after, as a change of owner clears the
+    // set-user-ID bit.
+    [[maybe_unused]] const int owned = ::fchown(fd, like.owner, like.group);
+    return ::fchmod(fd, like.mode) == 0 ? 0 : errno;
+}
+
+int flushToDisk(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int flushFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0; // a folder we may write but not read: nothing more can be done
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    return synced == 0 || error == EINVAL || error == EROFS || error == ENOTSUP ? 0 : error;
+}
+
+std::size_t longestNameIn(const std::filesystem::path& folder)
+{
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
+void removeFileNow(const std::filesystem::path::value_type* path) noexcept
+{
+    ::unlink(path);
+}
+
+void onInterruptOrTerminate(void (*handler)(int))
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        ::sigaction(signal, nullptr, &current);
+        if (current.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGINT);
+        sigaddset(&action.sa_mask, SIGTERM);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void endBySignal(int signal)
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    // Blocked until the handler returns, then it ends the process as it would have.
+    ::raise(signal);
+}
+
+} // namespace spritel::sys

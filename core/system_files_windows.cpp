@@ -1,0 +1,184 @@
+#include "core/system_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace spritel::sys {
+
+namespace {
+
+FileStatus statusFrom(const struct _stat64& info)
+{
+    FileKind kind = FileKind::other;
+    switch (info.st_mode & _S_IFMT) {
+    case _S_IFREG: kind = FileKind::regular; break;
+    case _S_IFDIR: kind = FileKind::folder; break;
+    case _S_IFCHR: kind = FileKind::characterDevice; break; // NUL, CON and the like
+    case _S_IFIFO: kind = FileKind::fifo; break;
+    }
+    return {kind, static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0), 0, 0, 0};
+}
+
+int opened(int result, int& fd)
+{
+    fd = result;
+    return result >= 0 ? 0 : errno;
+}
+
+// The C runtime reads and writes at most UINT_MAX bytes at a time.
+unsigned chunk(std::size_t size)
+{
+    return static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+}
+
+template <typename Call>
+int transfer(Call call, std::size_t& done)
+{
+    const int result = call();
+    if (result < 0)
+        return errno;
+    done = static_cast<std::size_t>(result);
+    return 0;
+}
+
+// Runs `call` with the file's position at `offset` and puts the position back after, so that
+// writes that append are not moved.
+template <typename Call>
+int transferAt(int fd, std::uint64_t offset, Call call, std::size_t& done)
+{
+    const __int64 position = ::_telli64(fd);
+    if (position < 0 || ::_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0)
+        return errno;
+    const int error = transfer(call, done);
+    if (::_lseeki64(fd, position, SEEK_SET) < 0 && error == 0)
+        return errno;
+    return error;
+}
+
+int errnoFromWindows(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    default: return EIO;
+    }
+}
+
+} // namespace
+
+int statusOf(const std::filesystem::path& path, FileStatus& status)
+{
+    struct _stat64 info {};
+    if (::_wstat64(path.c_str(), &info) != 0)
+        return errno;
+    status = statusFrom(info);
+    return 0;
+}
+
+int statusOf(int fd, FileStatus& status)
+{
+    struct _stat64 info {};
+    if (::_fstat64(fd, &info) != 0)
+        return errno;
+    status = statusFrom(info);
+    return 0;
+}
+
+int openForReading(const std::filesystem::path& path, int& fd)
+{
+    return opened(::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT), fd);
+}
+
+int createNewFile(const std::filesystem::path& path, bool, int& fd)
+{
+    // Windows files carry no permission bits but "read-only"; the folder's rights apply.
+    return opened(::_wopen(path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                           _S_IREAD | _S_IWRITE),
+                  fd);
+}
+
+int closeFile(int fd)
+{
+    return ::_close(fd) == 0 ? 0 : errno;
+}
+
+int readSome(int fd, std::uint8_t* into, std::size_t size, std::size_t& done)
+{
+    return transfer([&] { return ::_read(fd, into, chunk(size)); }, done);
+}
+
+int readSomeAt(int fd, std::uint64_t offset, std::uint8_t* into, std::size_t size, std::size_t& done)
+{
+    return transferAt(fd, offset, [&] { return ::_read(fd, into, chunk(size)); }, done);
+}
+
+int writeSome(int fd, const std::uint8_t* from, std::size_t size, std::size_t& done)
+{
+    return transfer([&] { return ::_write(fd, from, chunk(size)); }, done);
+}
+
+int writeSomeAt(int fd, std::uint64_t offset, const std::uint8_t* from, std::size_t size, std::size_t& done)
+{
+    return transferAt(fd, offset, [&] { return ::_write(fd, from, chunk(size)); }, done);
+}
+
+int copyOwnerAndMode(int, const FileStatus&)
+{
+    return 0; // the replacing file inherits the folder's rights, as the replaced one did
+}
+
+int flushToDisk(int fd)
+{
+    return ::_commit(fd) == 0 ? 0 : errno;
+}
+
+int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return errnoFromWindows(::GetLastError());
+}
+
+int flushFolder(const std::filesystem::path&)
+{
+    return 0; // MOVEFILE_WRITE_THROUGH has made the rename last
+}
+
+std::size_t longestNameIn(const std::filesystem::path&)
+{
+    return 255;
+}
+
+void removeFileNow(const std::filesystem::path::value_type* path) noexcept
+{
+    ::_wunlink(path);
+}
+
+void onInterruptOrTerminate(void (*handler)(int))
+{
+    for (int signal : {SIGINT, SIGTERM})
+        if (std::signal(signal, handler) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
+}
+
+void endBySignal(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace spritel::sys
