@@ -76,7 +76,7 @@ void addColourOptions(CLI::App& command, ColourLine& c)
 ColourSettings colourSettings(const ColourLine& c)
 {
     ColourSettings s;
-    s.paletteFile = c.palette;
+    s.paletteFile = pathFromText(c.palette);
     s.quantize = c.quantize;
     s.dither = c.dither;
     s.shadowFromAlpha = c.shadowFromAlpha;

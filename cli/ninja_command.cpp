@@ -12,6 +12,10 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace spritel::cli {
 
 namespace fs = std::filesystem;
@@ -20,7 +24,7 @@ namespace {
 
 bool isProject(const fs::path& path)
 {
-    std::string extension = path.extension().string();
+    std::string extension = displayPath(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".h3l";
@@ -38,7 +42,7 @@ std::vector<fs::path> projectsUnder(const fs::path& folder)
     if (ec)
         throw Error(displayPath(folder) + ": cannot read the folder (" + ec.message() + ")");
     std::sort(found.begin(), found.end(),
-              [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
+              [](const fs::path& a, const fs::path& b) { return a.generic_u8string() < b.generic_u8string(); });
     return found;
 }
 
@@ -57,28 +61,51 @@ std::string fromNinjaFolder(const fs::path& path, const fs::path& ninjaFolder)
     const auto absolute = fs::absolute(path).lexically_normal();
     const auto base = fs::absolute(ninjaFolder.empty() ? fs::path(".") : ninjaFolder).lexically_normal();
     const auto relative = absolute.lexically_relative(base);
-    return (relative.empty() ? absolute : relative).generic_string();
+    const auto text = (relative.empty() ? absolute : relative).generic_u8string();
+    return std::string(text.begin(), text.end());
 }
 
-// A word for the shell: quoted when it holds anything but plain path characters.
-std::string shellWord(const std::string& word)
+// A word of the command Ninja runs: quoted when it holds anything but plain path characters, for
+// the shell, or on Windows as the C runtime splits a command line.
+std::string commandWord(const std::string& word)
 {
     const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
     });
     if (plain)
         return word;
+#ifdef _WIN32
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    return quoted.append(backslashes * 2, '\\') + "\"";
+#else
     std::string quoted = "'";
     for (const char c : word)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+#endif
 }
 
 std::string thisProgram()
 {
+#ifdef _WIN32
+    std::wstring self(32768, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    return self.empty() ? std::string("spritel") : displayPath(self);
+#else
     std::error_code ec;
     const auto self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("spritel") : self.string();
+    return ec ? std::string("spritel") : displayPath(self);
+#endif
 }
 
 } // namespace
@@ -103,14 +130,14 @@ int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
             throw Error(displayPath(options.folder) + ": holds no .h3l project");
 
         std::string program = options.program.empty() ? thisProgram() : options.program;
-        std::string commandWord;
-        for (const char c : shellWord(program))
-            commandWord += c == '$' ? std::string("$$") : std::string(1, c);
+        std::string command;
+        for (const char c : commandWord(program))
+            command += c == '$' ? std::string("$$") : std::string(1, c);
 
         std::string text = "# Written by 'spritel ninja': one DEF file per DefList project under "
             + displayPath(options.folder) + ".\n"
             "rule def\n"
-            "  command = " + commandWord + " build $in -o $out --depfile $out.d -q\n"
+            "  command = " + command + " build $in -o $out --depfile $out.d -q\n"
             "  description = DEF $out\n"
             "  depfile = $out.d\n"
             "  deps = gcc\n\n";

@@ -33,7 +33,7 @@ std::string frameLineText(const std::string& entry)
 
 bool hasDefListExtension(const std::filesystem::path& path)
 {
-    return lowerCase(path.extension().string()) == ".h3l";
+    return lowerCase(displayPath(path.extension())) == ".h3l";
 }
 
 } // namespace

@@ -230,7 +230,7 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
                     + " cannot be expressed as a DEF type (they give type codes 64 to 73)");
     settings.defType = static_cast<int>(kHighestTypeCode - info.typeCode);
     settings.creatureType = kOwnNumbersCreatureType;
-    const std::string stem = def.stem().string();
+    const std::string stem = displayPath(def.stem());
     settings.defPath = stem + ".def";
 
     // Row-segment frames of a DEF whose size is its first frame's were measured each on a canvas

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -357,7 +359,7 @@ TEST_F(SpritelBuild, DashWritesTheDefToStandardOutput)
     const auto run = spritel({"build", "art/proj.h3l", "-o", "-"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Bytes expected = expectedDef(kEntries, {}, toOut());
-    EXPECT_EQ(run.out, std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(run.outBytes, std::string(expected.begin(), expected.end()));
     EXPECT_NE(run.err.find("wrote standard output: 2 groups, 3 frames"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(art() / "out.def"));
 
@@ -366,6 +368,7 @@ TEST_F(SpritelBuild, DashWritesTheDefToStandardOutput)
 
 // The output goes through a symbolic link to its target and keeps its mode; what cannot hold a
 // DEF file is refused and left alone.
+#ifndef _WIN32
 TEST_F(SpritelBuild, OutputsAreWrittenSafely)
 {
     writeProject(test::defListText(kEntries, toOut()));
@@ -390,6 +393,31 @@ TEST_F(SpritelBuild, OutputsAreWrittenSafely)
     }
     EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
     EXPECT_TRUE(fs::is_empty(dir / "folder.def"));
+}
+#endif
+
+// Paths as the system spells them, absolute (a drive letter and backslashes on Windows), through
+// folders and files whose names are not ASCII.
+TEST_F(SpritelBuild, NativeAbsolutePathsAndNonAsciiNamesWork)
+{
+    const fs::path folder = dir / "żółw ćma";
+    fs::create_directories(folder);
+    fs::copy_file(art() / "a1.bmp", folder / pathFromText("łapa 1.bmp"));
+    fs::copy_file(art() / "a2.bmp", folder / pathFromText("łapa 2.bmp"));
+    const auto native = [](const fs::path& path) { return displayPath(fs::path(path).make_preferred()); };
+    const auto project = folder / pathFromText("żółw.h3l");
+    const auto def = folder / pathFromText("wynik ż.def");
+
+    const auto init = spritel({"init", "-o", native(project), "--group", "0", native(folder / pathFromText("łapa*.bmp")), "-q"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    const auto built = spritel({"build", native(project), "-o", native(def), "-q"});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(outlineDefFile(def).records.size(), 2u);
+    EXPECT_EQ(spritel({"inspect", native(def)}).exitCode, 0);
+
+    const auto missing = spritel({"build", native(folder / pathFromText("brak ż.h3l"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find(native(folder / pathFromText("brak ż.h3l"))), std::string::npos) << missing.err;
 }
 
 TEST_F(SpritelBuild, OutputOverTheProjectIsRefused)

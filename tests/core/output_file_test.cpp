@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace spritel {
 namespace {
@@ -46,7 +48,7 @@ std::vector<std::string> namesIn(const fs::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(displayPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -61,6 +63,8 @@ std::string errorOf(const std::function<void()>& action)
     return "no error";
 }
 
+// Links, permission bits, FIFOs and devices as POSIX systems have them.
+#ifndef _WIN32
 TEST(OutputFile, SymbolicLinksStayAndTheirFinalTargetIsReplaced)
 {
     TempDir dir;
@@ -105,6 +109,8 @@ TEST(OutputFile, ReplacedFileKeepsItsPermissionsAndNewFileFollowsTheUmask)
     EXPECT_EQ(fs::status(dir / "fresh.def").permissions(), fs::perms(0640));
 }
 
+#endif
+
 TEST(OutputFile, DestinationThatCannotBeAFileIsRefusedBeforeAnythingIsCreated)
 {
     struct Case {
@@ -112,17 +118,21 @@ TEST(OutputFile, DestinationThatCannotBeAFileIsRefusedBeforeAnythingIsCreated)
         std::function<fs::path(const TempDir&)> make;
         std::function<std::string(const fs::path&)> message;
     } cases[] = {
+#ifndef _WIN32
         {"FIFO",
          [](const TempDir& d) { ::mkfifo((d / "out.def").c_str(), 0644); return d / "out.def"; },
          [](const fs::path& p) { return displayPath(p) + ": is a FIFO, not a regular file; choose a file to write"; }},
+#endif
         {"folder",
          [](const TempDir& d) { fs::create_directory(d / "out.def"); return d / "out.def"; },
          [](const fs::path& p) { return displayPath(p) + ": is a folder, not a regular file; choose a file to write"; }},
+#ifndef _WIN32
         {"link to a device",
          [](const TempDir& d) { fs::create_symlink("/dev/null", d / "out.def"); return d / "out.def"; },
          [](const fs::path& p) {
              return displayPath(p) + ": is a character device, not a regular file; choose a file to write";
          }},
+#endif
         {"missing folder",
          [](const TempDir& d) { return d / "gone" / "out.def"; },
          [](const fs::path& p) { return displayPath(p) + ": folder does not exist: " + displayPath(p.parent_path()); }},
@@ -140,6 +150,7 @@ TEST(OutputFile, DestinationThatCannotBeAFileIsRefusedBeforeAnythingIsCreated)
     }
 }
 
+#ifndef _WIN32
 TEST(InputFile, FifoDeviceAndFolderAreRefusedAtOnce)
 {
     TempDir dir;
@@ -164,6 +175,8 @@ TEST(InputFile, FifoDeviceAndFolderAreRefusedAtOnce)
         EXPECT_EQ(reading.get(), c.message);
     }
 }
+
+#endif
 
 TEST(OutputFile, UncommittedStagedFileLeavesTheOldContentAndNoTemporaryFile)
 {
@@ -224,6 +237,8 @@ TEST(OutputFile, NameOfTheLongestLengthIsWritten)
     }
 }
 
+// A small file system to fill, a process to end by a signal, a folder without write permission.
+#ifndef _WIN32
 TEST(OutputFile, FullDiskKeepsTheOldFileAndSaysSo)
 {
     TempDir dir;
@@ -295,6 +310,7 @@ TEST(OutputFile, UnwritableFolderIsNamed)
     fs::permissions(folder, fs::perms(0755));
     EXPECT_TRUE(namesIn(folder).empty());
 }
+#endif
 
 } // namespace
 } // namespace spritel
