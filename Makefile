@@ -4,6 +4,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_DIR ?= build-fuzz
 SANITIZE_DIR ?= build-sanitize
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := picture deflist def build extract
 
@@ -12,7 +13,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:che
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: all deps configure build run test bench package clean fuzz fuzz-build test-sanitize
+.PHONY: all deps configure build run test bench package clean fuzz fuzz-build test-sanitize \
+	windows windows-test
 
 all: build
 
@@ -54,8 +56,22 @@ fuzz-build: deps
 fuzz: fuzz-build
 	tests/fuzz/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# spritel.exe and its tests, cross-built with mingw-w64 against static libraries that
+# scripts/windows-deps builds from Debian's sources; the tests run under Wine in a private prefix.
+WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_DIR))/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+
+windows:
+	WINDOWS_DEPS_CACHE=$(WINDOWS_DIR)/cache ./scripts/windows-deps $(WINDOWS_DIR)/deps
+	cmake -S . -B $(WINDOWS_DIR)/build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DSPRITEL_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DSPRITEL_BUILD_GUI=OFF -DSPRITEL_BUILD_BENCH=OFF
+	cmake --build $(WINDOWS_DIR)/build -j2
+
+windows-test: windows
+	test -f $(WINDOWS_DIR)/wine/system.reg || $(WINE_ENV) wineboot -i >/dev/null 2>&1
+	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2
+
 bench: build
 	$(BUILD_DIR)/bench/spritel_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)
