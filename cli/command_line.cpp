@@ -385,6 +385,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
 {
     CLI::App app("Spritel compiles lists of 256-colour BMP frames into DEF files.", "spritel");
     app.formatter(plainFormatter());
+    // Options are -x and --name on every system: on Windows, "/path" is a path too.
+    app.allow_windows_style_options(false);
     app.set_version_flag("-V,--version", std::string("spritel ") + SPRITEL_VERSION);
     app.set_help_flag("-h,--help", "Show this help and exit");
     app.require_subcommand(0, 1);

@@ -29,10 +29,10 @@ std::string depfilePath(std::string_view path)
 
 std::string depfileText(const std::filesystem::path& target, const std::vector<std::filesystem::path>& prerequisites)
 {
-    std::string text = depfilePath(displayPath(target)) + ":";
+    std::string text = depfilePath(genericPathText(target)) + ":";
     std::vector<std::string> listed;
     for (const auto& prerequisite : prerequisites) {
-        std::string word = depfilePath(displayPath(prerequisite));
+        std::string word = depfilePath(genericPathText(prerequisite));
         if (std::find(listed.begin(), listed.end(), word) != listed.end())
             continue;
         text += " \\\n  " + word;

@@ -1,6 +1,7 @@
 #include "cli/ninja_command.h"
 
 #include "cli/exit_codes.h"
+#include "core/command_word.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
@@ -61,38 +62,7 @@ std::string fromNinjaFolder(const fs::path& path, const fs::path& ninjaFolder)
     const auto absolute = fs::absolute(path).lexically_normal();
     const auto base = fs::absolute(ninjaFolder.empty() ? fs::path(".") : ninjaFolder).lexically_normal();
     const auto relative = absolute.lexically_relative(base);
-    const auto text = (relative.empty() ? absolute : relative).generic_u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// A word of the command Ninja runs: quoted when it holds anything but plain path characters, for
-// the shell, or on Windows as the C runtime splits a command line.
-std::string commandWord(const std::string& word)
-{
-    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
-    });
-    if (plain)
-        return word;
-#ifdef _WIN32
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : word) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    return quoted.append(backslashes * 2, '\\') + "\"";
-#else
-    std::string quoted = "'";
-    for (const char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-#endif
+    return genericPathText(relative.empty() ? absolute : relative);
 }
 
 std::string thisProgram()

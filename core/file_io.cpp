@@ -15,6 +15,12 @@ std::string displayPath(const std::filesystem::path& path)
     return std::string(u8.begin(), u8.end());
 }
 
+std::string genericPathText(const std::filesystem::path& path)
+{
+    const auto u8 = path.generic_u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
 std::filesystem::path pathFromText(const std::string& text)
 {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));

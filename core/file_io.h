@@ -43,6 +43,9 @@ private:
 
 // The path as UTF-8 text, for messages.
 std::string displayPath(const std::filesystem::path& path);
+// The path as UTF-8 text with '/' between its parts on every system: for files that others read
+// (DefLists, depfiles, Ninja files), where a backslash may mean something else.
+std::string genericPathText(const std::filesystem::path& path);
 
 } // namespace spritel
 

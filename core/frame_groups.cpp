@@ -33,19 +33,13 @@ bool isRegularFile(const fs::path& path)
     return fs::is_regular_file(path, ec);
 }
 
-std::string textOf(const fs::path& path)
-{
-    const auto u8 = path.generic_u8string();
-    return std::string(u8.begin(), u8.end());
-}
-
 std::vector<std::string> picturesInFolder(const std::string& folder)
 {
     std::vector<std::string> found;
     std::error_code ec;
     for (fs::directory_iterator it(pathFromText(folder), ec), end; !ec && it != end; it.increment(ec))
         if (isPicture(it->path()) && isRegularFile(it->path()))
-            found.push_back(textOf((pathFromText(folder) / it->path().filename()).lexically_normal()));
+            found.push_back(genericPathText((pathFromText(folder) / it->path().filename()).lexically_normal()));
     if (ec)
         throw Error(folder + ": cannot read the folder (" + ec.message() + ")");
     return found;

@@ -9,12 +9,6 @@ std::filesystem::path normalAbsolute(const std::filesystem::path& path)
     return std::filesystem::absolute(path).lexically_normal();
 }
 
-std::string textOf(const std::filesystem::path& path)
-{
-    const auto u8 = path.generic_u8string();
-    return std::string(u8.begin(), u8.end());
-}
-
 } // namespace
 
 void moveProjectFolder(Project& project, const std::filesystem::path& newFolder)
@@ -27,7 +21,7 @@ void moveProjectFolder(Project& project, const std::filesystem::path& newFolder)
             return text;
         const auto target = (from / path).lexically_normal();
         const auto relative = target.lexically_relative(to);
-        return textOf(relative.empty() ? target : relative);
+        return genericPathText(relative.empty() ? target : relative);
     };
 
     if (from != to) {

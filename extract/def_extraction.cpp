@@ -2,6 +2,7 @@
 
 #include "core/bitmap.h"
 #include "core/error.h"
+#include "core/command_word.h"
 #include "core/file_io.h"
 #include "core/frame_list.h"
 #include "core/group_names.h"
@@ -184,19 +185,6 @@ int frameTypeFor(std::uint32_t format, const DefFileInfo& info, const std::strin
     }
 }
 
-// Shell text for a path: as it is when it holds only harmless characters, else single-quoted.
-std::string shellWord(const std::string& text)
-{
-    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("._-/+:=,@").find(c) != std::string_view::npos;
-    });
-    if (plain)
-        return text;
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 struct PictureKey {
     std::uint32_t offset = 0;
@@ -293,8 +281,8 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     result.pictures = pictures.size();
     result.entries = list.frameCount();
     result.sharesRecords = std::any_of(uses.begin(), uses.end(), [](const auto& use) { return use.second > 1; });
-    result.rebuildCommand = "spritel build " + shellWord(displayPath(result.project)) + " -o "
-                            + shellWord(settings.defPath) + (result.sharesRecords ? " --share-frames" : "");
+    result.rebuildCommand = "spritel build " + commandWord(displayPath(result.project)) + " -o "
+                            + commandWord(settings.defPath) + (result.sharesRecords ? " --share-frames" : "");
     const std::string projectText = formatDefList(list, settings);
 
     std::error_code error;

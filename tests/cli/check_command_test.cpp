@@ -58,11 +58,16 @@ protected:
         return run;
     }
 
+    // Text with the folder's path taken out, in JSON strings too (where backslashes are doubled).
     std::string relative(std::string text) const
     {
-        const std::string folder = dir.path().string() + "/";
-        for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
-            text.erase(at, folder.size());
+        const std::string folder = displayPath(dir.path() / "");
+        std::string inJson;
+        for (const char c : folder)
+            inJson += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        for (const auto& prefix : {folder, inJson})
+            for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
+                text.erase(at, prefix.size());
         return text;
     }
 
@@ -122,9 +127,9 @@ TEST_P(SpritelCheckFindings, EachProblemOnceWithItsLine)
 
 const std::string kTwoFrames = "a.bmp\r\nb.bmp  0+\r\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Findings, SpritelCheckFindings,
-    testing::Values(
+std::vector<FindingCase> findingCases()
+{
+    return {
         FindingCase{"missing frame file", "a.bmp\r\nwalk3.bmp  0+\r\n", {},
                     "spritel: error: p.h3l: line 2: frame 'walk3.bmp': file not found\n", true},
         FindingCase{"a comment line", "# the walk\r\na.bmp  0+\r\n", {},
@@ -147,9 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"blank after a marker", "a.bmp\r\nb.bmp  0+ \r\n", {},
                     "spritel: warning: p.h3l: line 2: blanks after the group marker's \"+\" ignored\n"},
         FindingCase{"lower-case true", blockWith(4, "true"), {}, "spritel: warning: p.h3l: line 4: 'true' read as TRUE\n"},
+#ifndef _WIN32 // where a backslash is no folder separator
         FindingCase{"Windows DEF path", blockWith(3, "C:\\Games\\Data\\creature.def"), {},
                     "spritel: warning: p.h3l: line 3: DEF path 'C:\\Games\\Data\\creature.def' names Windows folders; "
                     "the DEF file is written beside the project as 'creature.def'\n"},
+#endif
         FindingCase{"marker number replaced by the creature type",
                     blockWith(10, "3"), {},
                     "spritel: warning: p.h3l: line 17: group number 5 is not used: creature type 3 numbers the groups "
@@ -173,7 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "another file; --name-mask TEXT names frames by a text and two characters of the file name\n"},
         FindingCase{"frames of another size", "a.bmp\r\nsmall.bmp  0+\r\n", {},
                     "spritel: warning: p.h3l: line 2: frame 'small.bmp' is 3 x 2 but the first frame ('a.bmp', line "
-                    "1) is 12 x 10; a canvas size (--size WxH) gives every frame one size\n"}));
+                    "1) is 12 x 10; a canvas size (--size WxH) gives every frame one size\n"}
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, SpritelCheckFindings, testing::ValuesIn(findingCases()));
 
 TEST_F(SpritelCheck, ACanvasSizeTakesTheSizeWarningAway)
 {

@@ -101,7 +101,8 @@ TEST_F(SpritelBuild, SettingsProjectBuildsIntoItsOwnDefPath)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const Bytes def = readFile(art() / "creature.def");
-    EXPECT_EQ(run.out, "wrote art/creature.def: 2 groups, 3 frames, " + std::to_string(def.size()) + " bytes\n");
+    EXPECT_EQ(run.out, "wrote " + displayPath(fs::path("art") / "creature.def") + ": 2 groups, 3 frames, "
+                           + std::to_string(def.size()) + " bytes\n");
     EXPECT_EQ(def, expectedDef(entries, {4, 9}, settings));
     const auto info = parseDef(def);
     EXPECT_EQ(info.typeCode, 0x42u);
@@ -438,7 +439,8 @@ TEST_F(SpritelBuild, PaletteWarningsStopTheBuildUnlessAnsweredYes)
     writeProject(test::defListText(kEntries, settings));
     test::writeText(art() / "out.def", "old content");
 
-    const std::string warning = "spritel: warning: art/b1.bmp (entry 4): another palette than the first frame's: "
+    const std::string warning = "spritel: warning: " + displayPath(fs::path("art") / "b1.bmp")
+                                + " (entry 4): another palette than the first frame's: "
                                 "colour 0 is #282828 instead of #000000, colour 1 is #292929 instead of #010101, "
                                 "colour 2 is #2a2a2a instead of #020202, colour 3 is #2b2b2b instead of #030303 "
                                 "and 251 more\n";

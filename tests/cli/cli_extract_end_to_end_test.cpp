@@ -46,8 +46,9 @@ TEST(SpritelExtract, PrintedCommandRebuildsTheDef)
 
     const auto run = spritel({"extract", "orig/creature.def", "-o", "parts/new"}, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "wrote 14 pictures for 14 frames and parts/new/creature.h3l\n"
-                       "rebuild with: spritel build parts/new/creature.h3l -o creature.def\n");
+    const std::string project = displayPath(fs::path("parts/new") / "creature.h3l");
+    EXPECT_EQ(run.out, "wrote 14 pictures for 14 frames and " + project + "\n"
+                       "rebuild with: spritel build " + project + " -o creature.def\n");
     EXPECT_EQ(filesIn(dir / "parts" / "new").size(), 15u);
 
     const auto rebuild = spritel({"build", "parts/new/creature.h3l", "-o", "creature.def", "-q"}, dir.path());
@@ -78,7 +79,8 @@ TEST(SpritelExtract, SharedFramesComeBackWithShareFrames)
     const auto run = spritel({"extract", "shared.def", "-o", "parts"}, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("wrote 2 pictures for 3 frames"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("rebuild with: spritel build parts/shared.h3l -o shared.def --share-frames\n"),
+    EXPECT_NE(run.out.find("rebuild with: spritel build " + displayPath(fs::path("parts") / "shared.h3l")
+                           + " -o shared.def --share-frames\n"),
               std::string::npos)
         << run.out;
 

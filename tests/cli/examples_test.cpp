@@ -58,7 +58,7 @@ TEST(BundledExamples, CreatureBuildsFromAnotherFolder)
     // Each GIF frame, decoded by giflib, is the DEF's frame on its canvas.
     int error = 0;
     const auto close = [](GifFileType* g) { int ignored = 0; DGifCloseFile(g, &ignored); };
-    std::unique_ptr<GifFileType, decltype(close)> gif(DGifOpenFileName((out / "death.gif").c_str(), &error), close);
+    std::unique_ptr<GifFileType, decltype(close)> gif(DGifOpenFileName((out / "death.gif").string().c_str(), &error), close);
     ASSERT_NE(gif, nullptr) << GifErrorString(error);
     ASSERT_EQ(DGifSlurp(gif.get()), GIF_OK);
     const auto& death = *std::find_if(info.groups.begin(), info.groups.end(), [](const auto& g) { return g.number == 5; });

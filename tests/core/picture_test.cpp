@@ -87,9 +87,9 @@ TEST(Picture, IndexedReadersRefuseTrueColourAndSayWhatItIs)
     const auto png = writeFile(dir, "true.png", rgbPng());
     const std::string needsPalette = "; it needs a palette to be mapped onto";
     EXPECT_EQ(errorOf([&] { readBitmap(bmp); }),
-              dir.path().string() + "/true.bmp: is a true-colour picture (24 bits per pixel)" + needsPalette);
+              displayPath(bmp) + ": is a true-colour picture (24 bits per pixel)" + needsPalette);
     EXPECT_EQ(errorOf([&] { readBitmap(png); }),
-              dir.path().string() + "/true.png: is a true-colour picture (PNG, RGB, 8 bits a channel)" + needsPalette);
+              displayPath(png) + ": is a true-colour picture (PNG, RGB, 8 bits a channel)" + needsPalette);
     // readPicture takes both.
     EXPECT_TRUE(std::holds_alternative<RgbaImage>(readPicture(bmp)));
     EXPECT_TRUE(std::holds_alternative<RgbaImage>(readPicture(png)));

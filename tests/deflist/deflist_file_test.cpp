@@ -63,7 +63,7 @@ TEST(DefListFile, SaveIntoAMissingFolderFailsNamingTheFile)
         writeDefList(dir / "missing" / "proj", test::exampleList(), test::exampleSettings());
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find("missing/proj.H3L"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(displayPath(std::filesystem::path("missing") / "proj.H3L")), std::string::npos) << e.what();
     }
     EXPECT_TRUE(dir.fileNames().empty());
 }

@@ -57,6 +57,17 @@ TEST_P(DefListTolerance, ReadsWhatWasMeantAndSaysSo)
 
 const std::vector<std::string> kExampleEntries{"C:\\art\\walk1.bmp", "C:\\art\\walk2.bmp", S, "C:\\art\\stand1.bmp", S};
 
+// A DEF path with a drive or backslashes: kept where backslashes separate folders (Windows), else
+// its file name, with a note.
+ToleranceCase windowsFolders(const char* what, const std::string& defPath, const std::string& fileName)
+{
+    if (std::filesystem::path::preferred_separator == '\\')
+        return {what, blockWithLine(3, defPath), kExampleEntries, defPath, true, 0, ""};
+    return {what, blockWithLine(3, defPath), kExampleEntries, fileName, true, 3,
+            "DEF path '" + defPath + "' names Windows folders; the DEF file is written beside the project as '"
+                + fileName + "'"};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, DefListTolerance,
     testing::Values(
@@ -69,13 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "'true' read as TRUE"},
         ToleranceCase{"mixed-case False", blockWithLine(4, "False"), kExampleEntries, "Temp.def", false, 4,
                       "'False' read as FALSE"},
-        ToleranceCase{"drive and folders", blockWithLine(3, "C:\\Games\\Data\\creature.def"), kExampleEntries,
-                      "creature.def", true, 3,
-                      "DEF path 'C:\\Games\\Data\\creature.def' names Windows folders; the DEF file is written "
-                      "beside the project as 'creature.def'"},
-        ToleranceCase{"relative Windows folders", blockWithLine(3, "out\\a.def"), kExampleEntries, "a.def", true, 3,
-                      "DEF path 'out\\a.def' names Windows folders; the DEF file is written beside the project as "
-                      "'a.def'"},
+        windowsFolders("drive and folders", "C:\\Games\\Data\\creature.def", "creature.def"),
+        windowsFolders("relative Windows folders", "out\\a.def", "a.def"),
         ToleranceCase{"a folder path stays", blockWithLine(3, "out/a.def"), kExampleEntries, "out/a.def", true, 0, ""}));
 
 TEST(DefListTolerance, OtherCheckBoxTextsStillMakeAPlainList)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -16,16 +17,21 @@
 
 namespace spritel::fuzz {
 
-// A folder made with mkdtemp (so parallel fuzzing jobs never share one), removed with everything
-// in it when it goes out of scope.
+// A folder of a random name made here (so parallel fuzzing jobs never share one), removed with
+// everything in it when it goes out of scope.
 class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "spritel-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = std::filesystem::temp_directory_path()
+                / ("spritel-fuzz-" + std::to_string(random()) + "-" + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(path_, ec))
+                return;
+        }
+        throw std::runtime_error("cannot make a temporary folder");
     }
     ~TempFolder()
     {

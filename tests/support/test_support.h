@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace spritel::test {
@@ -26,7 +28,15 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / pathFromText(name); }
+    // A name in the folder: text is UTF-8 (as the system's narrow code page may not be).
+    template <typename Name>
+    std::filesystem::path operator/(const Name& name) const
+    {
+        if constexpr (std::is_convertible_v<const Name&, std::string_view>)
+            return path_ / pathFromText(std::string(std::string_view(name)));
+        else
+            return path_ / name;
+    }
     // Writes `bitmap` as an 8-bit BMP named `name` and returns its path.
     std::filesystem::path writeBmp(const std::string& name, const Bitmap& bitmap) const;
     // Names of the files in the folder, sorted.
