@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 #include "core/output_file.h"
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv)
 {
     std::vector<const char*> args(argv, argv + argc);
 #ifdef _WIN32
-    // Messages are UTF-8; so the console shows them.
+    // Messages are UTF-8: the console shows them so while we run, and the code page it had after.
+    const UINT consoleCodePage = ::GetConsoleOutputCP();
     ::SetConsoleOutputCP(CP_UTF8);
     const auto utf8 = utf8Arguments();
     args.clear();
@@ -44,5 +46,12 @@ int main(int argc, char** argv)
     // An interrupted build leaves no temporary file behind.
     spritel::removeStagedFilesOnSignals();
     auto console = spritel::cli::processConsole();
-    return spritel::cli::runSpritel(static_cast<int>(args.size()), args.data(), console);
+    const int exitCode = spritel::cli::runSpritel(static_cast<int>(args.size()), args.data(), console);
+#ifdef _WIN32
+    std::cout.flush();
+    std::cerr.flush();
+    if (consoleCodePage != 0)
+        ::SetConsoleOutputCP(consoleCodePage);
+#endif
+    return exitCode;
 }
