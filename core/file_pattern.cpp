@@ -27,35 +27,57 @@ bool sameCharacter(char a, char b)
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
 }
 
-// The length of the UTF-8 character that starts at `name[at]`, so that `?` takes it whole.
-std::size_t characterLength(std::string_view name, std::size_t at)
+// The character that starts at text[at], as its code point, and its length in bytes, so that `?`
+// and a set take a character of any length whole. A byte that starts no UTF-8 character stands
+// for itself.
+char32_t characterAt(std::string_view text, std::size_t at, std::size_t& length)
 {
-    std::size_t length = 1;
-    while (at + length < name.size() && (static_cast<unsigned char>(name[at + length]) & 0xC0) == 0x80)
+    const auto lead = static_cast<unsigned char>(text[at]);
+    length = 1;
+    if (lead < 0xC0)
+        return lead;
+    while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
         ++length;
-    return length;
+    char32_t value = lead & (0xFFu >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k)
+        value = (value << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
+    return value;
+}
+
+// Other cases of an ASCII letter where names ignore case; otherwise the character itself.
+char32_t lowerCase(char32_t c)
+{
+    return kFoldCase && c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c;
+}
+
+char32_t upperCase(char32_t c)
+{
+    return kFoldCase && c < 0x80 ? static_cast<char32_t>(std::toupper(static_cast<int>(c))) : c;
 }
 
 // Matches the set at pattern[at] ('[') against `c`; `end` is left after its closing ']'. A '['
 // with no closing ']' is no set (returns false and leaves `end` at `at`).
-bool setMatches(std::string_view pattern, std::size_t at, char c, std::size_t& end)
+bool setMatches(std::string_view pattern, std::size_t at, char32_t c, std::size_t& end)
 {
+    const auto within = [&](char32_t low, char32_t high) {
+        return (low <= c && c <= high) || (low <= lowerCase(c) && lowerCase(c) <= high)
+            || (low <= upperCase(c) && upperCase(c) <= high);
+    };
     std::size_t i = at + 1;
     const bool negated = i < pattern.size() && (pattern[i] == '!' || pattern[i] == '^');
     if (negated)
         ++i;
     bool matched = false;
     for (bool first = true; i < pattern.size() && (first || pattern[i] != ']'); first = false) {
-        if (i + 2 < pattern.size() && pattern[i + 1] == '-' && pattern[i + 2] != ']') {
-            const auto low = static_cast<unsigned char>(pattern[i]), high = static_cast<unsigned char>(pattern[i + 2]);
-            const auto value = static_cast<unsigned char>(c);
-            const auto folded = static_cast<unsigned char>(kFoldCase ? std::tolower(value) : value);
-            const auto upper = static_cast<unsigned char>(kFoldCase ? std::toupper(value) : value);
-            matched |= (low <= value && value <= high) || (low <= folded && folded <= high) || (low <= upper && upper <= high);
-            i += 3;
+        std::size_t length = 0;
+        const char32_t low = characterAt(pattern, i, length);
+        i += length;
+        if (i + 1 < pattern.size() && pattern[i] == '-' && pattern[i + 1] != ']') {
+            const char32_t high = characterAt(pattern, i + 1, length);
+            i += 1 + length;
+            matched |= within(low, high);
         } else {
-            matched |= sameCharacter(pattern[i], c);
-            ++i;
+            matched |= within(low, low);
         }
     }
     if (i >= pattern.size()) {
@@ -70,16 +92,18 @@ bool setMatches(std::string_view pattern, std::size_t at, char c, std::size_t& e
 // (0: no match) and where the pattern goes on.
 std::size_t elementMatches(std::string_view pattern, std::size_t p, std::string_view name, std::size_t n, std::size_t& next)
 {
+    std::size_t length = 0;
+    const char32_t c = characterAt(name, n, length);
     if (pattern[p] == '?') {
         next = p + 1;
-        return characterLength(name, n);
+        return length;
     }
     if (pattern[p] == '[') {
         std::size_t end = p;
-        const bool matched = setMatches(pattern, p, name[n], end);
+        const bool matched = setMatches(pattern, p, c, end);
         if (end != p) {
             next = end;
-            return matched ? 1 : 0;
+            return matched ? length : 0;
         }
     }
     next = p + 1;

@@ -10,6 +10,9 @@
 namespace spritel {
 namespace {
 
+// Windows file names ignore letter case, and so do its patterns.
+constexpr bool kIgnoresCase = std::filesystem::path::preferred_separator == '\\';
+
 TEST(FilePattern, NamesMatchAsInTheShell)
 {
     struct Case {
@@ -36,6 +39,10 @@ TEST(FilePattern, NamesMatchAsInTheShell)
         {"frame[*].bmp", "frame*.bmp", true},
         {"frame[*].bmp", "frame1.bmp", false},
         {"frame[.bmp", "frame[.bmp", true}, // an open '[' is itself
+        {"klatka[ąę].bmp", "klatkaę.bmp", true},
+        {"klatka[!ą].bmp", "klatkaą.bmp", false},
+        {"klatka[a-z].bmp", "klatkaą.bmp", false},
+        {"WALK[0-9].BMP", "walk1.bmp", kIgnoresCase},
         {"**", "", true},
     };
     for (const auto& c : cases)
