@@ -20,13 +20,6 @@ constexpr std::string_view kSeparators = "/";
 constexpr bool kFoldCase = false;
 #endif
 
-bool sameCharacter(char a, char b)
-{
-    if (!kFoldCase)
-        return a == b;
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
 // The character that starts at text[at], as its code point, and its length in bytes, so that `?`
 // and a set take a character of any length whole. A byte that starts no UTF-8 character stands
 // for itself.
@@ -107,7 +100,7 @@ std::size_t elementMatches(std::string_view pattern, std::size_t p, std::string_
         }
     }
     next = p + 1;
-    return sameCharacter(pattern[p], name[n]) ? 1 : 0;
+    return lowerCase(static_cast<unsigned char>(pattern[p])) == lowerCase(static_cast<unsigned char>(name[n])) ? 1 : 0;
 }
 
 std::vector<std::string_view> components(std::string_view path)
@@ -185,9 +178,6 @@ bool nameMatches(std::string_view pattern, std::string_view name)
 
 std::vector<std::string> pathsMatching(const std::string& pattern)
 {
-    std::error_code ec;
-    if (!hasWildcard(pattern))
-        return fs::exists(pathFromText(pattern), ec) ? std::vector{pattern} : std::vector<std::string>{};
     // The fixed folder the pattern starts in, as spelt ("/", "C:\", "../art/"), then components.
     const std::size_t cut = pattern.find_last_of(kSeparators, pattern.find_first_of("*?["));
     const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);

@@ -62,9 +62,8 @@ protected:
     std::string relative(std::string text) const
     {
         const std::string folder = displayPath(dir.path() / "");
-        std::string inJson;
-        for (const char c : folder)
-            inJson += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        const std::string quoted = jsonString(folder);
+        const std::string inJson = quoted.substr(1, quoted.size() - 2);
         for (const auto& prefix : {folder, inJson})
             for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
                 text.erase(at, prefix.size());

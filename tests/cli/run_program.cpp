@@ -1,5 +1,7 @@
 #include "tests/cli/run_program.h"
 
+#include "core/command_word.h"
+#include "core/file_io.h"
 #include "tests/support/test_support.h"
 
 #include <cstdlib>
@@ -34,41 +36,14 @@ std::string withLineFeeds(std::string text)
 
 #ifdef _WIN32
 
-std::wstring wide(const std::string& utf8)
-{
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
-    return text;
-}
-
-// One argument as the C runtime splits a command line: quotes around it, backslashes doubled
-// before a quote.
-std::wstring quoted(const std::wstring& argument)
-{
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return argument;
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    return out + L"\"";
-}
-
 int run(const std::filesystem::path& program, const std::vector<std::string>& args, const std::filesystem::path& cwd,
         const std::filesystem::path& out, const std::filesystem::path& err)
 {
-    std::wstring commandLine = quoted(program.wstring());
+    // Quoted as the C runtime splits a command line.
+    std::string line = commandWord(displayPath(program));
     for (const auto& arg : args)
-        commandLine += L" " + quoted(wide(arg));
+        line += " " + commandWord(arg);
+    std::wstring commandLine = pathFromText(line).wstring();
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const auto create = [&](const std::filesystem::path& path, DWORD access, DWORD disposition) {
@@ -97,21 +72,13 @@ int run(const std::filesystem::path& program, const std::vector<std::string>& ar
 
 #else
 
-std::string shellQuoted(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 int run(const std::filesystem::path& program, const std::vector<std::string>& args, const std::filesystem::path& cwd,
         const std::filesystem::path& out, const std::filesystem::path& err)
 {
-    std::string command = "cd " + shellQuoted(cwd.string()) + " && " + shellQuoted(program.string());
+    std::string command = "cd " + commandWord(cwd.string()) + " && " + commandWord(program.string());
     for (const auto& arg : args)
-        command += " " + shellQuoted(arg);
-    command += " </dev/null >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
+        command += " " + commandWord(arg);
+    command += " </dev/null >" + commandWord(out.string()) + " 2>" + commandWord(err.string());
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,4 +1,5 @@
 #include "core/command_word.h"
+#include "core/file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,10 @@ TEST(CommandWord, PlainWordsStayAndOthersAreQuotedForTheSystemsShell)
 TEST(CommandWord, WindowsSplitsTheWordBackIntoTheText)
 {
     for (const std::string text : {"a b", "a\\\\ b\\", "\"quoted\" \\\"", "tab\there", "trail\\\\", "ż ó"}) {
-        const std::string line = "spritel " + commandWord(text);
-        std::wstring wide(line.size(), L'\0');
-        wide.resize(::MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(),
-                                          static_cast<int>(wide.size())));
         int count = 0;
-        wchar_t** args = ::CommandLineToArgvW(wide.c_str(), &count);
+        wchar_t** args = ::CommandLineToArgvW(pathFromText("spritel " + commandWord(text)).c_str(), &count);
         ASSERT_EQ(count, 2) << text;
-        std::string back(text.size() * 2, '\0');
-        back.resize(::WideCharToMultiByte(CP_UTF8, 0, args[1], -1, back.data(), static_cast<int>(back.size()), nullptr,
-                                          nullptr) - 1);
+        const std::string back = displayPath(args[1]);
         ::LocalFree(args);
         EXPECT_EQ(back, text);
     }
