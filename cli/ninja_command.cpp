@@ -8,7 +8,6 @@
 #include "deflist/deflist.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <system_error>
 #include <vector>
@@ -23,14 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isProject(const fs::path& path)
-{
-    std::string extension = displayPath(path.extension());
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".h3l";
-}
-
 std::vector<fs::path> projectsUnder(const fs::path& folder)
 {
     std::error_code ec;
@@ -38,7 +29,7 @@ std::vector<fs::path> projectsUnder(const fs::path& folder)
         throw Error(displayPath(folder) + ": no such folder");
     std::vector<fs::path> found;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (isProject(it->path()) && it->is_regular_file())
+        if (hasExtension(it->path(), ".h3l") && it->is_regular_file())
             found.push_back(it->path());
     if (ec)
         throw Error(displayPath(folder) + ": cannot read the folder (" + ec.message() + ")");

@@ -4,6 +4,7 @@
 #include "core/system_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -13,6 +14,14 @@ std::string displayPath(const std::filesystem::path& path)
 {
     const auto u8 = path.u8string();
     return std::string(u8.begin(), u8.end());
+}
+
+bool hasExtension(const std::filesystem::path& path, std::string_view extension)
+{
+    const std::string own = displayPath(path.extension());
+    return std::equal(own.begin(), own.end(), extension.begin(), extension.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    });
 }
 
 std::string genericPathText(const std::filesystem::path& path)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace spritel {
 
@@ -40,6 +41,9 @@ private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
 };
+
+// Whether the path's extension is `extension` (".h3l", written in lower case) in any letter case.
+bool hasExtension(const std::filesystem::path& path, std::string_view extension);
 
 // The path as UTF-8 text, for messages.
 std::string displayPath(const std::filesystem::path& path);

@@ -22,9 +22,7 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 bool isPicture(const fs::path& path)
 {
-    std::string extension = displayPath(path.extension());
-    std::transform(extension.begin(), extension.end(), extension.begin(), lower);
-    return extension == ".bmp" || extension == ".png";
+    return hasExtension(path, ".bmp") || hasExtension(path, ".png");
 }
 
 bool isRegularFile(const fs::path& path)

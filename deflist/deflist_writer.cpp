@@ -31,11 +31,6 @@ std::string frameLineText(const std::string& entry)
     return entry.substr(0, keep) + "bmp";
 }
 
-bool hasDefListExtension(const std::filesystem::path& path)
-{
-    return lowerCase(displayPath(path.extension())) == ".h3l";
-}
-
 } // namespace
 
 std::string formatDefList(const FrameList& list, const BuildSettings& settings)
@@ -66,7 +61,7 @@ std::filesystem::path defListSavePath(const std::filesystem::path& chosen)
 {
     // On a file system that tells letter cases apart, "proj.h3l" would otherwise be saved beside
     // itself as "proj.H3L": an extension that already reads ".h3l" is kept as chosen.
-    if (hasDefListExtension(chosen))
+    if (hasExtension(chosen, ".h3l"))
         return chosen;
     auto path = chosen;
     path.replace_extension(".H3L");
