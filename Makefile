@@ -14,7 +14,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:che
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
 .PHONY: all deps configure build run test bench package clean fuzz fuzz-build test-sanitize \
-	windows windows-test
+	windows windows-test test-fresh
 
 all: build
 
@@ -33,6 +33,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# The README's `make run` and `make test` in a minimal Debian chroot made with debootstrap, on
+# a clone of the current commit: nothing installed by hand can hide a missing set-up step. Root only.
+test-fresh:
+	./scripts/test-fresh $(BUILD_DIR)
 
 # A Debian package (.deb) of both programs in build/, with computed dependencies.
 package: build
