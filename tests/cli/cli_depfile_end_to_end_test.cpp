@@ -75,8 +75,7 @@ TEST_F(SpritelDepfile, DepfileInAMissingFolderLeavesTheOldDef)
 
 TEST_F(SpritelDepfile, MakeRebuildsOnlyWhenAnInputChanged)
 {
-    if (!test::kMakeAndNinjaRun)
-        GTEST_SKIP() << "needs make and ninja for this system";
+    SPRITEL_NEEDS_PROGRAM("make", "make");
     test::writeText(dir / "Makefile", "out.def:\n\t'" + std::string(SPRITEL_BINARY)
                                           + "' build 'my art/proj.h3l' -o out.def --depfile out.d -q\n-include out.d\n");
     ASSERT_EQ(run("make", {"-s"}).exitCode, 0);
@@ -95,8 +94,7 @@ TEST_F(SpritelDepfile, MakeRebuildsOnlyWhenAnInputChanged)
 
 TEST_F(SpritelDepfile, NinjaRebuildsOnlyWhenAnInputChanged)
 {
-    if (!test::kMakeAndNinjaRun)
-        GTEST_SKIP() << "needs make and ninja for this system";
+    SPRITEL_NEEDS_PROGRAM("ninja", "ninja-build");
     test::writeText(dir / "build.ninja", "rule def\n  command = '" + std::string(SPRITEL_BINARY)
                                              + "' build 'my art/proj.h3l' -o $out --depfile $out.d -q\n"
                                                "  depfile = $out.d\n  deps = gcc\nbuild out.def: def\n");

@@ -158,8 +158,7 @@ TEST_F(SpritelInit, BuildWithGroupsNeedsAnOutputAndNoProject)
 // project whose picture changed.
 TEST_F(SpritelInit, NinjaBuildsAWholeModAndOnlyWhatChanged)
 {
-    if (!test::kMakeAndNinjaRun)
-        GTEST_SKIP() << "needs make and ninja for this system";
+    SPRITEL_NEEDS_PROGRAM("ninja", "ninja-build");
     ASSERT_EQ(spritel({"init", "-o", "mod/knight one/knight.h3l", "--group", "0", "walk*.bmp"}).exitCode, 0);
     test::writeText(dir / "mod/ghost.h3l", "../attack/a1.bmp\r\n../attack/a2.bmp  0+\r\n"); // no settings block
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -97,6 +98,26 @@ ProgramRun runProgram(const std::filesystem::path& program, const std::vector<st
     result.out = withLineFeeds(result.outBytes);
     result.err = withLineFeeds(fileText(streams / "err"));
     return result;
+}
+
+bool programOnPath(const std::string& program)
+{
+#ifdef _WIN32
+    constexpr char separator = ';';
+#else
+    constexpr char separator = ':';
+#endif
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const auto end = folders.find(separator);
+        const std::filesystem::path folder(folders.substr(0, end));
+        std::error_code error;
+        if (!folder.empty() && std::filesystem::is_regular_file(folder / program, error))
+            return true;
+        folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
+    }
+    return false;
 }
 
 } // namespace spritel::test

@@ -18,12 +18,25 @@ struct ProgramRun {
 ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const std::filesystem::path& cwd);
 
-// make and ninja, which some tests drive, are the system's own programs; the Windows build's tests
-// run under Wine without Windows versions of them.
+// Whether `program` is an executable file in a folder of PATH.
+bool programOnPath(const std::string& program);
+
+} // namespace spritel::test
+
+// For a test that drives one of the system's programs (make, ninja). On Linux scripts/install-deps
+// installs it, so a missing one is a fault of the machine's set-up: the test fails and names the
+// Debian package to install. The Windows build's tests run under Wine, where there are no Windows
+// versions of these programs: the test is skipped.
 #ifdef _WIN32
-inline constexpr bool kMakeAndNinjaRun = false;
+#define SPRITEL_NEEDS_PROGRAM(program, package) GTEST_SKIP() << "no " << (program) << " for this system"
 #else
-inline constexpr bool kMakeAndNinjaRun = true;
+#define SPRITEL_NEEDS_PROGRAM(program, package)                                                                \
+    if (spritel::test::programOnPath(program)) {                                                               \
+    } else                                                                                                     \
+        GTEST_FAIL() << "needs the program " << (program) << " (Debian package " << (package)                      \
+                 << "; scripts/install-deps installs it)"
 #endif
+
+namespace spritel::test {
 
 } // namespace spritel::test
