@@ -56,4 +56,18 @@ void checkPictureSize(std::int64_t width, std::int64_t height, const std::string
                     + byteSizeText(kMaxPicturePixels) + ")");
 }
 
+void checkImageSize(std::int64_t width, std::int64_t height, std::uint64_t bytesPerPixel, const std::string& what)
+{
+    const std::string image = what + " " + sizeText(width, height);
+    if (width < 1 || height < 1)
+        throw Error(image + " is not valid: width and height must be positive");
+    const auto pixels = checkedMultiply(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    constexpr auto kPastAnyLimit = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t bytes = pixels ? checkedMultiply(*pixels, bytesPerPixel).value_or(kPastAnyLimit) : kPastAnyLimit;
+    if (width > kMaxPictureSide || height > kMaxPictureSide || bytes > kMaxPicturePixels)
+        throw Error(image + " needs " + byteSizeText(bytes) + " of memory; a picture may take at most "
+                    + byteSizeText(kMaxPicturePixels) + ", with sides of at most " + std::to_string(kMaxPictureSide)
+                    + " pixels");
+}
+
 } // namespace spritel
