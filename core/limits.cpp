@@ -61,13 +61,15 @@ void checkImageSize(std::int64_t width, std::int64_t height, std::uint64_t bytes
     const std::string image = what + " " + sizeText(width, height);
     if (width < 1 || height < 1)
         throw Error(image + " is not valid: width and height must be positive");
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        throw Error(image + ": a side of more than " + std::to_string(kMaxPictureSide) + " pixels cannot be held");
     const auto pixels = checkedMultiply(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
-    constexpr auto kPastAnyLimit = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t bytes = pixels ? checkedMultiply(*pixels, bytesPerPixel).value_or(kPastAnyLimit) : kPastAnyLimit;
-    if (width > kMaxPictureSide || height > kMaxPictureSide || bytes > kMaxPicturePixels)
-        throw Error(image + " needs " + byteSizeText(bytes) + " of memory; a picture may take at most "
-                    + byteSizeText(kMaxPicturePixels) + ", with sides of at most " + std::to_string(kMaxPictureSide)
-                    + " pixels");
+    const auto bytes = checkedMultiply(*pixels, bytesPerPixel); // sides this small cannot overflow a pixel count
+    if (!bytes || *bytes > kMaxPicturePixels)
+        throw Error(image + " needs " + (bytes ? std::to_string(*bytes) + " bytes (" + byteSizeText(*bytes) + ")"
+                                               : std::string("more than 16 EiB"))
+                    + "; a picture may take at most " + std::to_string(kMaxPicturePixels) + " ("
+                    + byteSizeText(kMaxPicturePixels) + ")");
 }
 
 } // namespace spritel

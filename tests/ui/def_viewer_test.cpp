@@ -83,7 +83,7 @@ private slots:
         DefViewer viewer(dialogs);
         QVERIFY(viewer.openFile(def_));
         QCOMPARE(dialogs.shown.size(), 0);
-        const spritel::DefFileInfo& def = *viewer.def();
+        const spritel::DefOutline& def = *viewer.def();
 
         QCOMPARE(columnTexts(viewer.groupList, 0), (QStringList{u"1"_s, u"2"_s}));
         QCOMPARE(columnTexts(viewer.groupList, 2), (QStringList{u"3"_s, u"2"_s}));
