@@ -428,8 +428,14 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     auto* previewGroup =
         preview->add_option("--group", previewOptions.group, "The group's number, as 'spritel inspect' shows it")
             ->type_name("N");
-    preview->add_flag("--sheet", previewOptions.sheet, "Every group on one PNG picture, with frame names and numbers")
+    auto* previewSheet = preview->add_flag("--sheet", previewOptions.sheet, "Every group on one PNG picture, with frame names and numbers")
         ->excludes(previewGroup);
+    preview->add_option("--width", previewOptions.sheetWidth,
+                        "With --sheet: the widest row in pixels (default 4096); a group's frames go on as many "
+                        "rows as they need")
+        ->check(readerCheck(parseSheetWidth, ""))
+        ->needs(previewSheet)
+        ->type_name("N");
     preview->add_option("-o,--output", previewOutput, "The GIF (or with --sheet, PNG) file to write")
         ->required()
         ->type_name("FILE");

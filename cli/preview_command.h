@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/console.h"
+#include "preview/contact_sheet.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@ struct PreviewCommandOptions {
     std::filesystem::path def;
     std::uint32_t group = 0;       // the group's number, as `spritel inspect` shows it
     bool sheet = false;            // every group on one PNG instead of one group as a GIF
+    std::int32_t sheetWidth = kDefaultSheetWidth; // the sheet's rows wrap before they pass this
     std::filesystem::path output;
     double fps = 10;
 };

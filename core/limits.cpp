@@ -56,4 +56,20 @@ void checkPictureSize(std::int64_t width, std::int64_t height, const std::string
                     + byteSizeText(kMaxPicturePixels) + ")");
 }
 
+void checkImageSize(std::int64_t width, std::int64_t height, std::uint64_t bytesPerPixel, const std::string& what)
+{
+    const std::string image = what + " " + sizeText(width, height);
+    if (width < 1 || height < 1)
+        throw Error(image + " is not valid: width and height must be positive");
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        throw Error(image + ": a side of more than " + std::to_string(kMaxPictureSide) + " pixels cannot be held");
+    const auto pixels = checkedMultiply(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    const auto bytes = checkedMultiply(*pixels, bytesPerPixel); // sides this small cannot overflow a pixel count
+    if (!bytes || *bytes > kMaxPicturePixels)
+        throw Error(image + " needs " + (bytes ? std::to_string(*bytes) + " bytes (" + byteSizeText(*bytes) + ")"
+                                               : std::string("more than 16 EiB"))
+                    + "; a picture may take at most " + std::to_string(kMaxPicturePixels) + " ("
+                    + byteSizeText(kMaxPicturePixels) + ")");
+}
+
 } // namespace spritel

@@ -54,4 +54,10 @@ void checkCanvasSize(std::int32_t width, std::int32_t height, const std::string&
 // 1) has a side longer than kMaxPictureSide or more than kMaxPicturePixels pixels.
 void checkPictureSize(std::int64_t width, std::int64_t height, const std::string& name);
 
+// Throws Error unless an image Spritel makes of width x height pixels, `bytesPerPixel` bytes each,
+// stays within what a picture may take: a side of at most kMaxPictureSide and at most
+// kMaxPicturePixels bytes. `what` names it with its source ("x.def: contact sheet"); the message
+// gives the size and the memory it would need ("x.def: canvas 20000 x 20000 needs 1.5 GiB ...").
+void checkImageSize(std::int64_t width, std::int64_t height, std::uint64_t bytesPerPixel, const std::string& what);
+
 } // namespace spritel

@@ -6,6 +6,7 @@
 #include "encode/def_layout.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -137,6 +138,19 @@ void readRecords(DefSource& file, const std::set<std::uint32_t>& recordOffsets, 
     }
 }
 
+// The outline of the DEF file in `file`: every record decoded once, one at a time, to check it.
+DefOutline outlineDef(DefSource& file)
+{
+    DefOutline outline;
+    std::set<std::uint32_t> recordOffsets;
+    const std::uint64_t headEnd = readHead(file, outline, recordOffsets);
+    outline.records.reserve(recordOffsets.size());
+    readRecords(file, recordOffsets, headEnd, [&](std::uint32_t offset, DecodedFrame&& frame) {
+        outline.records.push_back({offset, frame.header, frame.recordSize});
+    });
+    return outline;
+}
+
 } // namespace
 
 DefFileInfo parseDef(std::span<const std::uint8_t> file)
@@ -154,17 +168,45 @@ DefFileInfo parseDef(std::span<const std::uint8_t> file)
 DefOutline outlineDefFile(const std::filesystem::path& path)
 {
     FileSource source(path);
-    DefOutline outline;
-    std::set<std::uint32_t> recordOffsets;
-    const std::uint64_t headEnd = readHead(source, outline, recordOffsets);
-    outline.records.reserve(recordOffsets.size());
-    readRecords(source, recordOffsets, headEnd, [&](std::uint32_t offset, DecodedFrame&& frame) {
-        outline.records.push_back({offset, frame.header, frame.recordSize});
-    });
-    return outline;
+    return outlineDef(source);
 }
 
-Palette defPalette(const DefFileInfo& def)
+// The file's bytes, read from disk or kept in memory.
+struct DefRecordReader::Source {
+    std::unique_ptr<DefSource> source;
+    Bytes kept;
+};
+
+DefRecordReader::DefRecordReader(const std::filesystem::path& path) : source_(std::make_unique<Source>())
+{
+    source_->source = std::make_unique<FileSource>(path);
+    outline_ = outlineDef(*source_->source);
+}
+
+DefRecordReader::DefRecordReader(Bytes file) : source_(std::make_unique<Source>())
+{
+    source_->kept = std::move(file);
+    source_->source = std::make_unique<MemorySource>(source_->kept);
+    outline_ = outlineDef(*source_->source);
+}
+
+DefRecordReader::DefRecordReader(DefRecordReader&&) noexcept = default;
+DefRecordReader& DefRecordReader::operator=(DefRecordReader&&) noexcept = default;
+DefRecordReader::~DefRecordReader() = default;
+
+const DecodedFrame& DefRecordReader::record(std::uint32_t offset)
+{
+    if (last_ && last_->offset == offset)
+        return last_->frame;
+    const DefRecordInfo* info = recordAt(outline_, offset);
+    if (!info)
+        throw DecodeError("no frame record starts here", offset);
+    last_.reset(); // the old record's memory goes before the new one is decoded
+    last_ = DefFrameInfo{offset, decodeFrameRecord(source_->source->read(offset, info->recordSize), offset)};
+    return last_->frame;
+}
+
+Palette defPalette(const DefFileHead& def)
 {
     Palette palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
@@ -178,6 +220,13 @@ const DefFrameInfo* recordAt(const DefFileInfo& def, std::uint32_t offset)
     const auto found = std::lower_bound(def.frames.begin(), def.frames.end(), offset,
                                         [](const DefFrameInfo& record, std::uint32_t at) { return record.offset < at; });
     return found != def.frames.end() && found->offset == offset ? &*found : nullptr;
+}
+
+const DefRecordInfo* recordAt(const DefOutline& def, std::uint32_t offset)
+{
+    const auto found = std::lower_bound(def.records.begin(), def.records.end(), offset,
+                                        [](const DefRecordInfo& record, std::uint32_t at) { return record.offset < at; });
+    return found != def.records.end() && found->offset == offset ? &*found : nullptr;
 }
 
 } // namespace spritel

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -58,11 +60,38 @@ struct DefOutline : DefFileHead {
 // not with the pixels or the file's size. File faults throw Error naming the file.
 DefOutline outlineDefFile(const std::filesystem::path& path);
 
+// A DEF file read one record at a time: opening reads and checks the whole file as
+// outlineDefFile does, keeping only the outline; a record's pixels are decoded again each time
+// they are asked for, so a file of many large frames never has more than one in memory.
+class DefRecordReader {
+public:
+    // The file on disk, read where a record is asked for (file faults throw Error naming it).
+    explicit DefRecordReader(const std::filesystem::path& path);
+    // The file's bytes, kept by the reader.
+    explicit DefRecordReader(Bytes file);
+    DefRecordReader(DefRecordReader&&) noexcept;
+    DefRecordReader& operator=(DefRecordReader&&) noexcept;
+    ~DefRecordReader();
+
+    const DefOutline& outline() const { return outline_; }
+
+    // The decoded record that starts at `offset` (one the group blocks point at); valid until the
+    // next call. Asking for the same record again does not decode it again.
+    const DecodedFrame& record(std::uint32_t offset);
+
+private:
+    struct Source;
+    std::unique_ptr<Source> source_;
+    DefOutline outline_;
+    std::optional<DefFrameInfo> last_;
+};
+
 // The DEF's palette as pictures carry it (blue, green, red; reserved bytes zero).
-Palette defPalette(const DefFileInfo& def);
+Palette defPalette(const DefFileHead& def);
 
 // The record a group block's offset points at; nullptr for an offset that starts none (parseDef
 // accepts no such file).
 const DefFrameInfo* recordAt(const DefFileInfo& def, std::uint32_t offset);
+const DefRecordInfo* recordAt(const DefOutline& def, std::uint32_t offset);
 
 } // namespace spritel

@@ -4,6 +4,7 @@
 #include "ui/app_icon.h"
 #include "core/file_io.h"
 #include "core/group_names.h"
+#include "core/limits.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
@@ -75,12 +76,21 @@ QColor specialIndexColour(int index)
     return colours.at(static_cast<std::size_t>(std::clamp(index, 0, 7)));
 }
 
-QImage frameCanvasImage(const DefFileInfo& def, const DecodedFrame& frame, bool markSpecial)
+void checkRecordCanvases(const DefOutline& def, const std::string& name)
+{
+    for (const DefRecordInfo& record : def.records)
+        checkImageSize(std::max<std::int64_t>(1, record.header.fullWidth), std::max<std::int64_t>(1, record.header.fullHeight),
+                       4, name + ": the frame at byte " + std::to_string(record.offset) + " has a canvas");
+}
+
+QImage frameCanvasImage(const DefFileHead& def, const DecodedFrame& frame, bool markSpecial)
 {
     const FrameHeader& h = frame.header;
     const int width = std::max(1, static_cast<int>(h.fullWidth));
     const int height = std::max(1, static_cast<int>(h.fullHeight));
     QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) // Qt could not get the memory
+        throw Error("canvas " + sizeText(width, height).toStdString() + " cannot be held in memory");
     image.fill(Qt::transparent);
 
     std::array<QRgb, 256> colours{};
@@ -270,8 +280,8 @@ bool DefViewer::openFile(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     try {
-        const Bytes bytes = readFile(pathFromText(absolute.toStdString()));
-        DefFileInfo def = parseDef(bytes);
+        DefRecordReader def(readFile(pathFromText(absolute.toStdString())));
+        checkRecordCanvases(def.outline(), fileName(absolute).toStdString());
         def_ = std::move(def);
     } catch (const DecodeError& e) {
         dialogs_.error(QStringLiteral("%1: błąd w bajcie %2: %3")
@@ -288,11 +298,11 @@ bool DefViewer::openFile(const QString& path)
     setWindowTitle(QStringLiteral("Podgląd DEF - %1").arg(fileName(path_)));
     summaryLabel->setText(QStringLiteral("%1: %2 bajtów, kod typu 0x%3, płótno %4, grupy: %5, rekordy klatek: %6")
                               .arg(fileName(path_))
-                              .arg(static_cast<qulonglong>(def_->fileSize))
-                              .arg(def_->typeCode, 2, 16, QChar(u'0'))
-                              .arg(sizeText(def_->width, def_->height))
-                              .arg(def_->groups.size())
-                              .arg(def_->frames.size()));
+                              .arg(static_cast<qulonglong>(def()->fileSize))
+                              .arg(def()->typeCode, 2, 16, QChar(u'0'))
+                              .arg(sizeText(def()->width, def()->height))
+                              .arg(def()->groups.size())
+                              .arg(def()->records.size()));
     showGroups();
     return true;
 }
@@ -301,8 +311,8 @@ void DefViewer::showGroups()
 {
     const QSignalBlocker block(groupList);
     groupList->clear();
-    for (std::size_t g = 0; g < def_->groups.size(); ++g) {
-        const DefGroupInfo& group = def_->groups[g];
+    for (std::size_t g = 0; g < def()->groups.size(); ++g) {
+        const DefGroupInfo& group = def()->groups[g];
         new QTreeWidgetItem(groupList, {QString::number(g + 1), QString::number(group.number),
                                         QString::number(group.names.size())});
     }
@@ -320,10 +330,9 @@ void DefViewer::showFrames()
         frameList->clear();
         const int g = currentGroup();
         if (def_ && g >= 0) {
-            const DefGroupInfo& group = def_->groups[static_cast<std::size_t>(g)];
+            const DefGroupInfo& group = def()->groups[static_cast<std::size_t>(g)];
             for (std::size_t f = 0; f < group.names.size(); ++f) {
-                const DecodedFrame* frame = frameAt(g, static_cast<int>(f));
-                const FrameHeader& h = frame->header;
+                const FrameHeader& h = recordAt(*def(), group.offsets[f])->header;
                 new QTreeWidgetItem(frameList,
                                     {QString::fromStdString(frameNameText(group.names[f])),
                                      QString::number(group.offsets[f]), QString::number(h.format),
@@ -341,22 +350,27 @@ void DefViewer::showFrames()
     showPicture();
 }
 
-const DecodedFrame* DefViewer::frameAt(int group, int frame) const
+std::optional<std::uint32_t> DefViewer::recordOffsetAt(int group, int frame) const
 {
-    if (!def_ || group < 0 || frame < 0 || static_cast<std::size_t>(group) >= def_->groups.size())
-        return nullptr;
-    const DefGroupInfo& info = def_->groups[static_cast<std::size_t>(group)];
+    if (!def_ || group < 0 || frame < 0 || static_cast<std::size_t>(group) >= def()->groups.size())
+        return std::nullopt;
+    const DefGroupInfo& info = def()->groups[static_cast<std::size_t>(group)];
     if (static_cast<std::size_t>(frame) >= info.offsets.size())
-        return nullptr;
-    const std::uint32_t offset = info.offsets[static_cast<std::size_t>(frame)];
-    const DefFrameInfo* record = recordAt(*def_, offset);
-    return record ? &record->frame : nullptr;
+        return std::nullopt;
+    return info.offsets[static_cast<std::size_t>(frame)];
 }
 
 void DefViewer::showPicture()
 {
-    const DecodedFrame* frame = frameAt(currentGroup(), currentFrame());
-    canvas->setImage(frame ? frameCanvasImage(*def_, *frame, markSpecialBox->isChecked()) : QImage());
+    QImage image;
+    if (const auto offset = recordOffsetAt(currentGroup(), currentFrame())) {
+        try {
+            image = frameCanvasImage(def_->outline(), def_->record(*offset), markSpecialBox->isChecked());
+        } catch (const std::exception& e) { // checked when the file was read; only memory can fail here
+            dialogs_.error(QStringLiteral("%1: %2").arg(fileName(path_), QString::fromStdString(e.what())));
+        }
+    }
+    canvas->setImage(image);
     updateControls();
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QCheckBox;
 class QLabel;
@@ -51,7 +52,11 @@ QColor specialIndexColour(int index);
 // A frame of a DEF file on its full canvas (the record's box at its margins, index 0 where
 // nothing is stored) in the DEF's palette, or with indices 0-7 picked out when `markSpecial`.
 // Index 0 is fully transparent either way.
-QImage frameCanvasImage(const DefFileInfo& def, const DecodedFrame& frame, bool markSpecial);
+QImage frameCanvasImage(const DefFileHead& def, const DecodedFrame& frame, bool markSpecial);
+
+// Throws Error, naming `name` and the record, unless every record's canvas can be drawn as a
+// picture (frameCanvasImage takes 4 bytes a pixel) within the limits of core/limits.h.
+void checkRecordCanvases(const DefOutline& def, const std::string& name);
 
 // A window that shows a DEF file: its groups, the frames of the chosen group with what their
 // records hold, and each frame's picture zoomed 1x-8x, played as an animation or stepped by hand.
@@ -67,12 +72,14 @@ public:
         [](const std::filesystem::path& def, const std::filesystem::path& folder) { return extractDef(def, folder); };
 
     // Reads and shows the DEF file `path`, with its first group and frame chosen. A file that
-    // cannot be read or is damaged shows the error box (the file, and the byte offset of a
-    // fault) and leaves the window as it was. Returns whether the file was shown.
+    // cannot be read, is damaged or has a canvas too large to draw shows the error box (the file,
+    // and the byte offset of a fault or the size) and leaves the window as it was. Returns whether
+    // the file was shown. The file's bytes are kept; a frame is decoded when it is shown.
     bool openFile(const QString& path);
 
     QString filePath() const { return path_; }
-    const std::optional<DefFileInfo>& def() const { return def_; }
+    // The shown file's outline; nothing when none is shown.
+    const DefOutline* def() const { return def_ ? &def_->outline() : nullptr; }
 
     // The chosen group (index into the file's groups) and frame within it; -1 for none.
     int currentGroup() const;
@@ -113,11 +120,11 @@ private:
     void showFrames();
     void showPicture();
     void updateControls();
-    const DecodedFrame* frameAt(int group, int frame) const;
+    std::optional<std::uint32_t> recordOffsetAt(int group, int frame) const;
 
     Dialogs& dialogs_;
     QString path_;
-    std::optional<DefFileInfo> def_;
+    std::optional<DefRecordReader> def_;
 };
 
 } // namespace spritel::ui

@@ -30,8 +30,7 @@ bool isDefArgument(const QString& argument)
     if (file.suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) == 0)
         return true;
     try {
-        const spritel::Bytes data = spritel::readFile(spritel::pathFromText(file.absoluteFilePath().toStdString()));
-        spritel::parseDef(data);
+        spritel::outlineDefFile(spritel::pathFromText(file.absoluteFilePath().toStdString()));
         return true;
     } catch (const std::exception&) {
         return false;

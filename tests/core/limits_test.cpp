@@ -70,3 +70,42 @@ TEST(Limits, CanvasSizes)
         }
     }
 }
+
+// Images Spritel makes (canvases, contact sheets) are held to the picture limits, counted in the
+// bytes they take, with the size and the memory named.
+TEST(Limits, ImageSizesNameWhatTheyWouldNeed)
+{
+    const struct {
+        std::int64_t width;
+        std::int64_t height;
+        std::uint64_t bytesPerPixel;
+        const char* message; // nullptr: accepted
+    } cases[] = {
+        {1, 1, 4, nullptr},
+        {16384, 16384, 4, nullptr}, // exactly 1 GiB
+        {16384, 16385, 4, "x.def: sheet 16384 x 16385 needs 1073807360 bytes (1.0 GiB); a picture may take at most "
+                          "1073741824 (1.0 GiB)"},
+        {20000, 20000, 4, "x.def: sheet 20000 x 20000 needs 1600000000 bytes (1.5 GiB); a picture may take at most "
+                          "1073741824 (1.0 GiB)"},
+        {kMaxPictureSide + 1, 1, 1, "x.def: sheet 16777217 x 1: a side of more than 16777216 pixels cannot be held"},
+        {std::numeric_limits<std::int64_t>::max(), 1, 4,
+            "x.def: sheet 9223372036854775807 x 1: a side of more than 16777216 pixels cannot be held"},
+        {kMaxPictureSide, kMaxPictureSide, std::uint64_t{1} << 20,
+            "x.def: sheet 16777216 x 16777216 needs more than 16 EiB; a picture may take at most 1073741824 (1.0 GiB)"},
+        {0, 5, 1, "x.def: sheet 0 x 5 is not valid: width and height must be positive"},
+        {-3, 5, 1, "x.def: sheet -3 x 5 is not valid: width and height must be positive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        if (!c.message) {
+            EXPECT_NO_THROW(checkImageSize(c.width, c.height, c.bytesPerPixel, "x.def: sheet"));
+            continue;
+        }
+        try {
+            checkImageSize(c.width, c.height, c.bytesPerPixel, "x.def: sheet");
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}

@@ -1,7 +1,11 @@
 #include "decode/def_reader.h"
 
+#include "compile/def_container.h"
 #include "core/bytes.h"
 #include "core/limits.h"
+#include "core/output_file.h"
+#include "encode/row_segment_format.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,51 @@ TEST(DefReader, CountsPastTheLimitsAreRefusedBeforeAnythingIsAllocated)
             EXPECT_EQ(e.offset(), c.offset);
         }
         EXPECT_LT(allocatedBytes - before, 4096u); // the message and little else
+    }
+}
+
+// Two groups over three distinct records, one of them used three times in a row.
+Bytes defOfThreeRecords()
+{
+    std::vector<Bytes> records;
+    for (int r = 0; r < 3; ++r) {
+        Bitmap frame(40 + r, 30, 0);
+        for (int y = 0; y < 30; ++y)
+            for (int x = r; x < 40; ++x)
+                frame.at(x, y) = static_cast<std::uint8_t>(8 + (x * y + r) % 200);
+        records.push_back(encodeRowSegmentFrame(frame, {}));
+    }
+    std::vector<DefGroupBlock> groups(2);
+    groups[0].names.resize(4);
+    groups[1].names.resize(2);
+    return assembleDef(0x42, 42, 30, Palette{}, groups,
+                       {records[0], records[1], records[1], records[1], records[2], records[0]}, true);
+}
+
+// One record at a time, from memory and from disk: the same records parseDef gives, each decoded
+// once however often in a row it is asked for.
+TEST(DefRecordReader, GivesTheRecordsParseDefGivesOneAtATime)
+{
+    const Bytes file = defOfThreeRecords();
+    const DefFileInfo whole = parseDef(file);
+    ASSERT_EQ(whole.frames.size(), 3u);
+    test::TempDir dir;
+    writeFileAtomically(dir / "three.def", file);
+    for (const bool fromDisk : {false, true}) {
+        SCOPED_TRACE(fromDisk ? "from disk" : "in memory");
+        DefRecordReader reader = fromDisk ? DefRecordReader(dir / "three.def") : DefRecordReader(file);
+        EXPECT_EQ(reader.outline().groups.size(), 2u);
+        ASSERT_EQ(reader.outline().records.size(), 3u);
+        for (const auto& group : reader.outline().groups)
+            for (const std::uint32_t offset : group.offsets) {
+                const DecodedFrame& record = reader.record(offset);
+                EXPECT_EQ(record.header, recordAt(whole, offset)->frame.header);
+                EXPECT_EQ(record.box.pixels, recordAt(whole, offset)->frame.box.pixels);
+                const std::size_t before = allocatedBytes;
+                EXPECT_EQ(&reader.record(offset), &record);
+                EXPECT_EQ(allocatedBytes, before) << "asked again, not decoded again";
+            }
+        EXPECT_THROW(reader.record(800), DecodeError) << "no record starts there";
     }
 }
 

@@ -56,5 +56,53 @@ TEST(GifAnimation, FramesDecodeToTheirPixelsWithZeroTransparentAndTheDelayGiven)
     EXPECT_THROW(encodeGifAnimation({}, palette, 8), Error);
 }
 
+TEST(GifAnimation, SidesPastWhatAGifHoldsAreRefusedWithTheirSize)
+{
+    const struct {
+        std::int64_t width, height;
+        bool fits;
+    } cases[] = {{1, 1, true}, {65535, 65535, true}, {65536, 1, false}, {1, 70000, false}, {0, 5, false},
+                 {std::int64_t{1} << 40, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        if (c.fits) {
+            EXPECT_NO_THROW(checkGifSize(c.width, c.height, "x.def: canvas"));
+            continue;
+        }
+        try {
+            checkGifSize(c.width, c.height, "x.def: canvas");
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "x.def: canvas " + std::to_string(c.width) + " x " + std::to_string(c.height)
+                                                 + " cannot be a GIF: a GIF's sides are 1 to 65535 pixels");
+        }
+    }
+    EXPECT_THROW(GifAnimationEncoder(70000, 10, test::greyPalette(), 8, [](std::span<const std::uint8_t>) {}), Error);
+}
+
+// The frames go out as they are encoded; a sink that fails (a full disk) stops the encoder with
+// its own error, and a frame of another size is refused rather than written cut.
+TEST(GifAnimation, FramesStreamIntoTheSinkAndItsFailureComesOut)
+{
+    std::size_t written = 0;
+    bool diskFull = false;
+    GifAnimationEncoder encoder(3, 2, test::greyPalette(), 8, [&](std::span<const std::uint8_t> bytes) {
+        if (diskFull)
+            throw Error("out.gif: No space left on device");
+        written += bytes.size();
+    });
+    encoder.addFrame(test::bitmapFromRows({{0, 8, 9}, {4, 0, 200}}));
+    EXPECT_GT(written, 768u) << "the colour table is out before the next frame is given";
+    EXPECT_THROW(encoder.addFrame(Bitmap(2, 2)), Error);
+    diskFull = true;
+    try {
+        encoder.addFrame(Bitmap(3, 2));
+        encoder.finish();
+        ADD_FAILURE() << "no failure";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "out.gif: No space left on device");
+    }
+}
+
 } // namespace
 } // namespace spritel

@@ -2,6 +2,9 @@
 // stepped, drawn zoomed with its special indices picked out; a damaged DEF shows one error box;
 // the main window opens viewers through Ctrl+D and a dropped .def file.
 #include "compile/def_build.h"
+#include "compile/def_container.h"
+#include "core/output_file.h"
+#include "encode/frame_record.h"
 #include "core/bitmap.h"
 #include "core/file_io.h"
 #include "core/group_names.h"
@@ -83,7 +86,7 @@ private slots:
         DefViewer viewer(dialogs);
         QVERIFY(viewer.openFile(def_));
         QCOMPARE(dialogs.shown.size(), 0);
-        const spritel::DefFileInfo& def = *viewer.def();
+        const spritel::DefOutline& def = *viewer.def();
 
         QCOMPARE(columnTexts(viewer.groupList, 0), (QStringList{u"1"_s, u"2"_s}));
         QCOMPARE(columnTexts(viewer.groupList, 2), (QStringList{u"3"_s, u"2"_s}));
@@ -192,6 +195,35 @@ private slots:
         QCOMPARE(viewer.groupList->topLevelItemCount(), 2);
         QCOMPARE(viewer.currentGroup(), 1);
         QCOMPARE(viewer.frameList->topLevelItemCount(), 2);
+    }
+
+    // A small file whose records declare a canvas too large to draw is refused with the size it
+    // would need, before any of it is allocated; the window stays as it was.
+    void hugeRecordCanvasShowsAnErrorNotACrash()
+    {
+        spritel::FrameHeader header;
+        header.dataSize = 32 * 32;
+        header.fullWidth = 60000;
+        header.fullHeight = 60000;
+        header.width = 32;
+        header.height = 32;
+        const spritel::Bytes record = spritel::makeFrameRecord(header, spritel::Bytes(32 * 32, 9));
+        const QString huge = folder_.filePath(u"huge.def"_s);
+        spritel::writeFileAtomically(spritel::pathFromText(huge.toStdString()),
+                                     spritel::assembleDef(0x42, 60000, 60000, spritel::Palette{},
+                                                          {{0, std::vector<spritel::FrameNameField>(3)}},
+                                                          {record, record, record}, true));
+        ScriptedDialogs dialogs;
+        DefViewer viewer(dialogs);
+        QVERIFY(viewer.openFile(def_));
+        QVERIFY(!viewer.openFile(huge));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, Kind::Error);
+        QVERIFY2(dialogs.shown[0].text.startsWith(u"huge.def: the frame at byte 851 has a canvas 60000 x 60000 needs "
+                                                  "14400000000 bytes (13.4 GiB)"_s),
+                 qPrintable(dialogs.shown[0].text));
+        QCOMPARE(viewer.filePath(), QFileInfo(def_).absoluteFilePath());
+        QCOMPARE(viewer.groupList->topLevelItemCount(), 2);
     }
 
     void extractRunsTheExtractorOnTheChosenFolder()
