@@ -35,6 +35,8 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
 {
     const std::string name = displayPath(options.def);
     try {
+        const CommandFile read[] = {{options.def, "the DEF file it shows"}};
+        refuseOutputThatIsInput({options.output, "the preview"}, read);
         const DefFileInfo def = parseDef(readFile(options.def));
         if (options.sheet) {
             writeFileAtomically(options.output, encodePng(contactSheet(def)));

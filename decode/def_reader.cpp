@@ -164,7 +164,7 @@ DefOutline outlineDefFile(const std::filesystem::path& path)
     return outline;
 }
 
-Palette defPalette(const DefFileInfo& def)
+Palette defPalette(const DefFileHead& def)
 {
     Palette palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)

@@ -59,7 +59,7 @@ struct DefOutline : DefFileHead {
 DefOutline outlineDefFile(const std::filesystem::path& path);
 
 // The DEF's palette as pictures carry it (blue, green, red; reserved bytes zero).
-Palette defPalette(const DefFileInfo& def);
+Palette defPalette(const DefFileHead& def);
 
 // The record a group block's offset points at; nullptr for an offset that starts none (parseDef
 // accepts no such file).
