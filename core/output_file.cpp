@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -35,10 +36,14 @@ struct StagedNode {
 
 std::atomic<StagedNode*> stagedNodes{nullptr};
 std::atomic<bool> signalArrived{false};
+// While steps that must not be cut apart run, a signal is only noted, and acted on after them.
+std::atomic<int> heldSections{0};
+std::atomic<int> heldSignal{0};
 
 static_assert(std::atomic<StagedNode*>::is_always_lock_free);
 static_assert(std::atomic<PathChar*>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 StagedNode* registerStaged(PathChar* path)
 {
@@ -64,6 +69,10 @@ void unregisterStaged(StagedNode* node)
 
 extern "C" void removeStagedAndReraise(int signal)
 {
+    if (heldSections.load() > 0) {
+        heldSignal.store(signal);
+        return;
+    }
     signalArrived.store(true);
     for (StagedNode* node = stagedNodes.load(); node; node = node->next) {
         if (const PathChar* path = node->path.load())
@@ -169,6 +178,19 @@ bool standsThere(const std::filesystem::path& file)
     return sys::linkStatusOf(file, status, isLink) == 0;
 }
 
+// SIGINT and SIGTERM wait while it lives (on any thread they arrive on), then end the process.
+struct InterruptsHeld {
+    InterruptsHeld() { heldSections.fetch_add(1); }
+    ~InterruptsHeld()
+    {
+        if (heldSections.fetch_sub(1) == 1)
+            if (const int signal = heldSignal.exchange(0))
+                removeStagedAndReraise(signal);
+    }
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+};
+
 std::uint64_t randomBits()
 {
     static thread_local std::mt19937_64 random = [] {
@@ -200,6 +222,8 @@ StagedFile::StagedFile(const std::filesystem::path& destination, ExistingFile ex
     const bool replaces = sys::statusOf(target_, replaced) == 0;
 
     const std::size_t longestName = sys::longestNameIn(folderOf(target_));
+    // A signal between creating the file and listing it for removal would leave it behind.
+    const InterruptsHeld held;
     int error = 0;
     for (int attempt = 0; attempt < 64; ++attempt) {
         temp_ = temporaryNameFor(target_, randomBits(), longestName);
@@ -392,8 +416,8 @@ void commitTogether(std::span<StagedFile> files)
         if (!file.committed_ && !file.finished_)
             file.finish();
 
-    sys::holdInterrupts();
     std::vector<StagedFile*> moved;
+    std::optional<InterruptsHeld> held(std::in_place);
     try {
         for (auto& file : files) {
             if (file.committed_)
@@ -407,12 +431,11 @@ void commitTogether(std::span<StagedFile> files)
             (*undo)->undoMove();
         for (auto& file : files)
             file.forgetOldFile();
-        sys::releaseInterrupts();
         throw;
     }
     for (auto& file : files)
         file.forgetOldFile();
-    sys::releaseInterrupts();
+    held.reset();
 
     // The renames are only on the disk once their folders are.
     std::vector<std::filesystem::path> flushed;

@@ -66,12 +66,6 @@ int renameIfAbsent(const std::filesystem::path& from, const std::filesystem::pat
 unsigned long thisProcessId();
 bool processIsRunning(unsigned long id);
 
-// Holds SIGINT and SIGTERM back until releaseInterrupts(), so that steps that must happen together
-// are not cut between; a signal that came meanwhile arrives on the release. Nothing on Windows,
-// where Ctrl+C arrives on a thread of its own.
-void holdInterrupts();
-void releaseInterrupts();
-
 // Removes a file; safe to call from a signal handler.
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept;
 // Calls `handler` on SIGINT and SIGTERM (where a program started to ignore one, it stays ignored).

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,33 +202,6 @@ bool processIsRunning(unsigned long id)
     if (id == 0 || id > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()))
         return false;
     return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
-}
-
-namespace {
-
-sigset_t interruptSignals()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    return signals;
-}
-
-thread_local sigset_t maskBeforeHold;
-
-} // namespace
-
-void holdInterrupts()
-{
-    const sigset_t signals = interruptSignals();
-    ::pthread_sigmask(SIG_BLOCK, &signals, &maskBeforeHold);
-}
-
-void releaseInterrupts()
-{
-    ::pthread_sigmask(SIG_SETMASK, &maskBeforeHold, nullptr);
 }
 
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept

@@ -214,14 +214,6 @@ bool processIsRunning(unsigned long id)
     return running;
 }
 
-void holdInterrupts()
-{
-}
-
-void releaseInterrupts()
-{
-}
-
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept
 {
     ::_wunlink(path);
