@@ -418,7 +418,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
             ""))
         ->type_name("DIR");
     bool convertForce = false;
-    convert->add_flag("--force", convertForce, "Replace files standing under the pictures' names (a link is replaced itself, not its target)");
+    convert->add_flag("--force", convertForce,
+                      "Replace files standing under the pictures' names (a link is replaced itself, not its target)");
     convert->add_flag("-q,--quiet", convertQuiet, "No summary");
     addColourOptions(*convert, convertColours);
 

@@ -147,8 +147,7 @@ void refuseCompanionsOverInputs(const Project& project, const BuildPlan& plan, c
         taken.push_back({plan.output, "the DEF file"});
     for (const auto& frame : plan.frames)
         taken.push_back({frame.path, "the bitmap of entry " + std::to_string(frame.position) + " (" + frame.entry + ")"});
-    for (std::size_t i = 0; i < outputs.companions.size(); ++i) {
-        const auto& companion = outputs.companions[i];
+    for (const auto& companion : outputs.companions) {
         refuseOutputThatIsInput({companion.path, companion.what}, taken);
         taken.push_back({companion.path, companion.what});
     }

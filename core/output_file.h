@@ -68,8 +68,9 @@ public:
     void commit();
     // commit() for outputs that change together: finishes all, then renames them one after the
     // other with SIGINT and SIGTERM held back, so that a signal cannot cut between them. When a
-    // rename fails, those already made are undone (a replaced file comes back) and the error is
-    // thrown; then no destination has changed.
+    // rename fails, those already made are undone (a replaced file comes back, where the file
+    // system has hard links to keep it by) and the error is thrown; then no destination has
+    // changed.
     friend void commitTogether(std::span<StagedFile> files);
 
     // The path as given, for messages, and the file that commit() replaces.
