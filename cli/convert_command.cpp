@@ -32,8 +32,9 @@ std::vector<std::filesystem::path> outputPaths(const ConvertCommandOptions& opti
                         + displayPath(at->second) + "; convert them into separate folders");
         refuseOutputThatIsInput({output, "the converted picture"}, read);
         std::error_code ec;
-        if (!options.replaceExisting
-            && std::filesystem::symlink_status(output, ec).type() != std::filesystem::file_type::not_found)
+        const auto type = std::filesystem::symlink_status(output, ec).type();
+        if (!options.replaceExisting && type != std::filesystem::file_type::not_found
+            && type != std::filesystem::file_type::none)
             throw OutputExistsError(output);
         outputs.push_back(std::move(output));
     }

@@ -326,8 +326,10 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     outputs.push_back(result.project);
     for (const auto& output : outputs) {
         refuseOutputThatIsInput({output, "an extracted file"}, read);
+        // A name that cannot be looked at is left to the write, which names the real reason.
         std::error_code ec;
-        if (!replaceExisting && std::filesystem::symlink_status(output, ec).type() != std::filesystem::file_type::not_found)
+        const auto type = std::filesystem::symlink_status(output, ec).type();
+        if (!replaceExisting && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none)
             throw OutputExistsError(output);
     }
 
