@@ -103,7 +103,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         };
     }
     if (options.depfile)
-        outputs.companions.push_back({*options.depfile, [&](const BuildResult& result) {
+        outputs.companions.push_back({*options.depfile, "the dependency file", [&](const BuildResult& result) {
                                           std::vector<std::filesystem::path> inputs;
                                           if (!options.fromGroups())
                                               inputs.push_back(file.path);

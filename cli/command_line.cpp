@@ -417,6 +417,9 @@ int runSpritel(int argc, const char* const* argv, Console& console)
             },
             ""))
         ->type_name("DIR");
+    bool convertForce = false;
+    convert->add_flag("--force", convertForce,
+                      "Replace files standing under the pictures' names (a link is replaced itself, not its target)");
     convert->add_flag("-q,--quiet", convertQuiet, "No summary");
     addColourOptions(*convert, convertColours);
 
@@ -472,6 +475,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     extract->add_option("--format", extractFormat, "The pictures' file format (default: bmp)")
         ->check(oneOf({"bmp", "png"}, "picture format"))
         ->type_name("bmp|png");
+    extract->add_flag("--force", extractOptions.replaceExisting,
+                      "Replace files standing under the names it writes (a link is replaced itself, not its target)");
     extract->add_flag("-q,--quiet", extractOptions.quiet, "No summary");
 
     auto* ninja = app.add_subcommand(
@@ -577,7 +582,7 @@ int runSpritel(int argc, const char* const* argv, Console& console)
         for (const auto& input : convertInputs)
             pictures.push_back(pathFromText(input));
         return runConvertCommand({pictures, pathFromText(convertFolder),
-                                  colourSettings(convertColours), convertQuiet},
+                                  colourSettings(convertColours), convertForce, convertQuiet},
                                  console);
     }
     return runBuildCommand(buildOptionsParsed, console);

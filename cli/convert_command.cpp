@@ -15,10 +15,13 @@ namespace spritel::cli {
 
 namespace {
 
-// DIR/NAME.bmp for every input; two inputs with one name, or an output that is an input, would
-// lose a picture.
+// DIR/NAME.bmp for every input. Two inputs with one name would lose a picture; an output may be
+// none of the inputs, and (without --force) no file may stand under its name.
 std::vector<std::filesystem::path> outputPaths(const ConvertCommandOptions& options)
 {
+    std::vector<CommandFile> read;
+    for (const auto& input : options.inputs)
+        read.push_back({input, "one of its inputs (" + displayPath(input) + ")"});
     std::vector<std::filesystem::path> outputs;
     std::map<std::filesystem::path, std::filesystem::path> taken;
     for (const auto& input : options.inputs) {
@@ -27,11 +30,12 @@ std::vector<std::filesystem::path> outputPaths(const ConvertCommandOptions& opti
         if (const auto [at, added] = taken.emplace(output, input); !added)
             throw Error(displayPath(input) + ": would be written to " + displayPath(output) + " like "
                         + displayPath(at->second) + "; convert them into separate folders");
-        for (const auto& other : options.inputs) {
-            std::error_code ec;
-            if (std::filesystem::equivalent(output, other, ec))
-                throw Error(displayPath(output) + ": is one of the inputs; choose another output folder");
-        }
+        refuseOutputThatIsInput({output, "the converted picture"}, read);
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(output, ec).type();
+        if (!options.replaceExisting && type != std::filesystem::file_type::not_found
+            && type != std::filesystem::file_type::none)
+            throw OutputExistsError(output);
         outputs.push_back(std::move(output));
     }
     return outputs;
@@ -45,16 +49,20 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
     try {
         const auto outputs = outputPaths(options);
         const FrameColours colours = chooseFrameColours(options.inputs, options.colours);
+        const ExistingFile existing = options.replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
+        // Each picture is written, flushed and closed before the next; all are renamed together.
         std::vector<StagedFile> staged;
         staged.reserve(outputs.size());
         for (std::size_t i = 0; i < outputs.size(); ++i) {
             const Bitmap bitmap = readFrameBitmap(options.inputs[i], colours, mapping);
-            staged.emplace_back(outputs[i]).write(encodeBitmap(bitmap));
-        }
-        for (auto& file : staged)
+            StagedFile& file = staged.emplace_back(outputs[i], existing);
+            file.write(encodeBitmap(bitmap));
             file.finish();
-        for (auto& file : staged)
-            file.commit();
+        }
+        commitTogether(staged);
+    } catch (const OutputExistsError& e) {
+        console.err << "spritel: error: " << e.what() << " (--force replaces it)\n";
+        return kExitError;
     } catch (const std::exception& e) {
         console.err << "spritel: error: " << e.what() << '\n';
         return kExitError;

@@ -4,6 +4,7 @@
 #include "cli/exit_codes.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
 
 namespace spritel::cli {
 
@@ -11,7 +12,7 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
 {
     const std::string name = displayPath(options.def);
     try {
-        const ExtractionResult result = extractDef(options.def, options.outputFolder, options.format);
+        const ExtractionResult result = extractDef(options.def, options.outputFolder, options.format, options.replaceExisting);
         if (!options.quiet) {
             console.out << "wrote " << result.pictures << (result.pictures == 1 ? " picture" : " pictures") << " for "
                         << result.entries << (result.entries == 1 ? " frame" : " frames") << " and "
@@ -21,6 +22,9 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
             console.out << "rebuild with: " << result.rebuildCommand << '\n';
         }
         return kExitSuccess;
+    } catch (const OutputExistsError& e) {
+        console.err << "spritel: error: " << e.what() << " (--force replaces it)\n";
+        return kExitError;
     } catch (...) {
         return reportDefFileError(console, name);
     }

@@ -11,6 +11,7 @@ struct ExtractCommandOptions {
     std::filesystem::path def;
     std::filesystem::path outputFolder; // created when missing
     PictureFormat format = PictureFormat::Bmp;
+    bool replaceExisting = false; // --force: files standing under the outputs' names are replaced
     bool quiet = false;
 };
 

@@ -70,6 +70,8 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
 {
     const std::string name = displayPath(options.def);
     try {
+        const CommandFile read[] = {{options.def, "the DEF file it shows"}};
+        refuseOutputThatIsInput({options.output, "the preview"}, read);
         DefRecordReader def(options.def);
         if (options.sheet) {
             writeSheet(def, options, name);

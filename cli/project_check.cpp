@@ -3,6 +3,8 @@
 #include "core/file_io.h"
 #include "core/frame_groups.h"
 #include "core/group_names.h"
+#include "core/output_file.h"
+#include "core/temporary_files.h"
 
 #include <filesystem>
 
@@ -95,11 +97,38 @@ LintInput lintInput(const LoadedProject& loaded, const BuildCommandOptions& opti
     return input;
 }
 
+namespace {
+
+// Temporary files that killed runs left in the project's folder or beside its DEF file.
+std::vector<Finding> leftoverFindings(const Project& project)
+{
+    std::vector<std::filesystem::path> folders{project.folder};
+    if (!project.settings.defPath.empty()) {
+        const auto defFolder = project.resolve(project.settings.defPath).parent_path();
+        if (!isSameFile(defFolder, project.folder))
+            folders.push_back(defFolder);
+    }
+    std::vector<Finding> findings;
+    for (const auto& folder : folders)
+        for (const auto& leftover : leftoverTemporaryFiles(folder))
+            findings.push_back({Severity::Warning, 0,
+                                displayPath(leftover)
+                                    + ": a temporary file left by a run that was stopped; the next command that "
+                                      "writes into its folder removes it"});
+    return findings;
+}
+
+} // namespace
+
 std::vector<Finding> checkProject(const BuildCommandOptions& options)
 {
     const std::string name = options.fromGroups() ? "--group" : displayPath(options.project);
     try {
-        return lintProject(lintInput(loadProject(options), options));
+        const LoadedProject loaded = loadProject(options);
+        auto findings = lintProject(lintInput(loaded, options));
+        for (auto& leftover : leftoverFindings(loaded.project))
+            findings.push_back(std::move(leftover));
+        return findings;
     } catch (const NotADefListError& e) {
         return {{Severity::Error, 0, notAProjectMessage(e, name)}};
     } catch (const DefListError& e) {

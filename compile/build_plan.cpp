@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/integer_text.h"
 #include "core/limits.h"
+#include "core/output_file.h"
 
 #include <system_error>
 
@@ -48,22 +49,16 @@ FrameFormat frameFormatOf(int frameType)
     }
 }
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 // The build replaces its output whole, so it must not be one of the files it reads.
 std::filesystem::path checkedOutput(const Project& project, const std::vector<PlannedFrame>& frames)
 {
     if (project.settings.defPath.empty())
         throw SettingError(Setting::DefPath, "no DEF file path given");
     const auto output = project.resolve(project.settings.defPath);
-    if (!project.file.empty() && sameFile(output, project.file))
+    if (!project.file.empty() && isSameFile(output, project.file))
         throw SettingError(Setting::DefPath, "the DEF file would replace the project's DefList; choose another DEF file");
     for (const auto& frame : frames)
-        if (sameFile(output, frame.path))
+        if (isSameFile(output, frame.path))
             throw SettingError(Setting::DefPath, "the DEF file would replace the bitmap of entry "
                                                      + std::to_string(frame.position) + " (" + frame.entry
                                                      + "); choose another DEF file");

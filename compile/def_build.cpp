@@ -135,22 +135,36 @@ std::size_t entryCountWithFinalSeparator(const FrameList& list)
     return list.size() + (list.endsWithSeparator() ? 0 : 1);
 }
 
+// A companion replaces neither what the build reads nor the DEF file it writes.
+void refuseCompanionsOverInputs(const Project& project, const BuildPlan& plan, const BuildOutputs& outputs)
+{
+    if (outputs.companions.empty())
+        return;
+    std::vector<CommandFile> taken;
+    if (!project.file.empty())
+        taken.push_back({project.file, "the project's DefList"});
+    if (!plan.output.empty())
+        taken.push_back({plan.output, "the DEF file"});
+    for (const auto& frame : plan.frames)
+        taken.push_back({frame.path, "the bitmap of entry " + std::to_string(frame.position) + " (" + frame.entry + ")"});
+    for (const auto& companion : outputs.companions) {
+        refuseOutputThatIsInput({companion.path, companion.what}, taken);
+        taken.push_back({companion.path, companion.what});
+    }
+}
+
 // Companions are staged and flushed once the DEF is, then all are renamed one after the other: a
 // fault in any of them (a missing folder, a full disk) leaves every one as it was.
 void commitOutputs(StagedFile& def, const BuildResult& result, const BuildOutputs& outputs)
 {
     std::vector<StagedFile> staged;
-    staged.reserve(outputs.companions.size());
+    staged.reserve(outputs.companions.size() + 1);
+    staged.push_back(std::move(def));
     for (const auto& companion : outputs.companions) {
         const std::string text = companion.text(result);
         staged.emplace_back(companion.path).write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
-    def.finish();
-    for (auto& file : staged)
-        file.finish();
-    def.commit();
-    for (auto& file : staged)
-        file.commit();
+    commitTogether(staged);
 }
 
 } // namespace
@@ -191,6 +205,7 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
 
     // Everything that can be known in advance is checked before the list or any file changes.
     const BuildPlan plan = planBuild(project, outputs.stream ? PlannedOutput::Stream : PlannedOutput::File);
+    refuseCompanionsOverInputs(project, plan, outputs);
     // Without the palette check, frames whose colours differ at all are only reported.
     if (!project.settings.paletteCheck && project.colours.warnAboutPalettes)
         for (const auto& mismatch : findPaletteMismatches(list, project.folder, PaletteRule::ExactColours))

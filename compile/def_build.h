@@ -53,6 +53,7 @@ struct BuildResult {
 // build's result once every frame is encoded.
 struct CompanionOutput {
     std::filesystem::path path;
+    std::string what; // how messages call it: "the dependency file"
     std::function<std::string(const BuildResult&)> text;
 };
 
@@ -65,7 +66,8 @@ struct BuildOutputs {
 
 // The build: checks the settings, the list's shape and the output, runs the palette check when
 // asked, appends a missing final separator entry to the project's list (it stays), encodes every
-// frame in memory and writes the DEF file and its companions together: all are replaced, or on
+// frame in memory and writes the DEF file and its companions together (a companion may be
+// neither the DEF file nor one of the build's inputs): all are replaced, or on
 // any error none is. Errors throw Error (SettingError for a setting) with a message that names
 // the frame, setting or file.
 BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs = {});

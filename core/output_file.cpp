@@ -3,14 +3,17 @@
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/system_files.h"
+#include "core/temporary_files.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace spritel {
 
@@ -33,10 +36,14 @@ struct StagedNode {
 
 std::atomic<StagedNode*> stagedNodes{nullptr};
 std::atomic<bool> signalArrived{false};
+// While steps that must not be cut apart run, a signal is only noted, and acted on after them.
+std::atomic<int> heldSections{0};
+std::atomic<int> heldSignal{0};
 
 static_assert(std::atomic<StagedNode*>::is_always_lock_free);
 static_assert(std::atomic<PathChar*>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 StagedNode* registerStaged(PathChar* path)
 {
@@ -62,6 +69,10 @@ void unregisterStaged(StagedNode* node)
 
 extern "C" void removeStagedAndReraise(int signal)
 {
+    if (heldSections.load() > 0) {
+        heldSignal.store(signal);
+        return;
+    }
     signalArrived.store(true);
     for (StagedNode* node = stagedNodes.load(); node; node = node->next) {
         if (const PathChar* path = node->path.load())
@@ -138,55 +149,84 @@ std::filesystem::path finalTarget(const std::filesystem::path& destination)
     }
 }
 
-// "." + the target's name + ".tmp-" + 12 random hexadecimal digits, with the copied name cut so
-// that the whole stays within the folder's limit on name length.
-std::filesystem::path temporaryName(const std::filesystem::path& target, std::mt19937_64& random)
+// The file a write replaces when a file named after input data stands in the way: none may
+// stand there, or (when replacing is allowed) a regular file or a link, which is replaced itself.
+std::filesystem::path ownTarget(const std::filesystem::path& destination, ExistingFile existing)
 {
-    const std::size_t nameMax = sys::longestNameIn(folderOf(target));
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::u8string suffix = u8".tmp-";
-    std::uint64_t bits = random();
-    for (int i = 0; i < 12; ++i, bits >>= 4)
-        suffix += static_cast<char8_t>(kDigits[bits & 15]);
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(destination, ec).type();
+    if (type == std::filesystem::file_type::not_found)
+        return destination;
+    if (ec)
+        throw Error(displayPath(destination) + ": cannot write file: " + ec.message());
+    if (existing == ExistingFile::Refuse)
+        throw OutputExistsError(destination);
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::symlink)
+        throw Error(displayPath(destination) + ": is " + kindOf(type) + ", not a regular file; it is not replaced");
+    return destination;
+}
 
-    std::u8string name = target.filename().u8string();
-    const std::size_t fixed = 1 + suffix.size();
-    const std::size_t room = nameMax > fixed ? nameMax - fixed : 0;
-    if (name.size() > room) {
-        // Cut before the last character when it no longer fits whole (a UTF-8 lead byte tells
-        // the length of its character).
-        name.resize(room);
-        std::size_t lead = name.size();
-        while (lead > 0 && (name[lead - 1] & 0xC0) == 0x80)
-            --lead;
-        if (lead > 0 && (name[lead - 1] & 0x80)) {
-            const auto byte = static_cast<unsigned>(name[lead - 1]);
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-            if (name.size() - (lead - 1) < length)
-                name.resize(lead - 1);
-        }
+std::filesystem::path targetFor(const std::filesystem::path& destination, ExistingFile existing)
+{
+    return existing == ExistingFile::ReplaceThroughLink ? finalTarget(destination) : ownTarget(destination, existing);
+}
+
+bool standsThere(const std::filesystem::path& file)
+{
+    sys::FileStatus status;
+    bool isLink = false;
+    return sys::linkStatusOf(file, status, isLink) == 0;
+}
+
+// SIGINT and SIGTERM wait while it lives (on any thread they arrive on), then end the process.
+struct InterruptsHeld {
+    InterruptsHeld() { heldSections.fetch_add(1); }
+    ~InterruptsHeld()
+    {
+        if (heldSections.fetch_sub(1) == 1)
+            if (const int signal = heldSignal.exchange(0))
+                removeStagedAndReraise(signal);
     }
-    return target.parent_path() / (u8"." + name + suffix);
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+};
+
+std::uint64_t randomBits()
+{
+    static thread_local std::mt19937_64 random = [] {
+        std::random_device device;
+        return std::mt19937_64((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    }();
+    return random();
 }
 
 } // namespace
 
 // --- StagedFile -----------------------------------------------------------------------------------
 
-StagedFile::StagedFile(const std::filesystem::path& destination)
-    : destination_(destination), target_(finalTarget(destination))
+OutputExistsError::OutputExistsError(const std::filesystem::path& file)
+    : Error(displayPath(file) + ": already exists, and this command does not replace a file it did not make; "
+            "nothing was written"),
+      file_(file)
+{
+}
+
+StagedFile::StagedFile(const std::filesystem::path& destination, ExistingFile existing)
+    : destination_(destination), target_(targetFor(destination, existing)), existing_(existing)
 {
     const std::string shown = displayPath(destination_);
-    sys::FileStatus existing;
+    removeLeftoverTemporaryFilesOnce(folderOf(target_));
+    sys::FileStatus replaced;
     // A file that replaces another is private until finish() gives it the old file's bits; a new
     // file gets what any program's new output gets.
-    const bool replaces = sys::statusOf(target_, existing) == 0;
+    const bool replaces = sys::statusOf(target_, replaced) == 0;
 
-    std::random_device device;
-    std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    const std::size_t longestName = sys::longestNameIn(folderOf(target_));
+    // A signal between creating the file and listing it for removal would leave it behind.
+    const InterruptsHeld held;
     int error = 0;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        temp_ = temporaryName(target_, random);
+        temp_ = temporaryNameFor(target_, randomBits(), longestName);
         error = sys::createNewFile(temp_, replaces, fd_);
         if (error != EEXIST)
             break;
@@ -212,12 +252,16 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     : destination_(std::move(other.destination_)),
       target_(std::move(other.target_)),
       temp_(std::move(other.temp_)),
+      oldFile_(std::move(other.oldFile_)),
+      existing_(other.existing_),
       fd_(other.fd_),
       finished_(other.finished_),
+      replacesFile_(other.replacesFile_),
       committed_(other.committed_),
       registration_(other.registration_)
 {
     other.temp_.clear();
+    other.oldFile_.clear();
     other.fd_ = -1;
     other.registration_ = 0;
 }
@@ -226,6 +270,7 @@ StagedFile::~StagedFile()
 {
     if (!temp_.empty() && !committed_)
         discard();
+    forgetOldFile();
 }
 
 void StagedFile::discard() noexcept
@@ -294,8 +339,10 @@ void StagedFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into)
 void StagedFile::finish()
 {
     requireOpen();
+    // Only a regular file passes its bits on; a link replaced itself says nothing about them.
     sys::FileStatus replaced;
-    if (sys::statusOf(target_, replaced) == 0)
+    bool isLink = false;
+    if (sys::linkStatusOf(target_, replaced, isLink) == 0 && !isLink)
         if (const int error = sys::copyOwnerAndMode(fd_, replaced))
             fail("cannot set the file's permissions", error);
     if (const int error = sys::flushToDisk(fd_))
@@ -309,21 +356,122 @@ void StagedFile::finish()
 
 void StagedFile::commit()
 {
-    if (committed_)
+    commitTogether(std::span(this, 1));
+}
+
+// Keeps a second name of the file about to be replaced, so that undoMove() can bring it back.
+// Where the file system has no hard links, the replaced file cannot come back.
+void StagedFile::keepOldFile() noexcept
+{
+    replacesFile_ = standsThere(target_);
+    if (!replacesFile_)
         return;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        oldFile_ = temporaryNameFor(target_, randomBits(), sys::longestNameIn(folderOf(target_)));
+        if (sys::addHardLink(target_, oldFile_) == 0)
+            return;
+    }
+    oldFile_.clear();
+}
+
+void StagedFile::moveIntoPlace()
+{
     if (!finished_)
         finish();
-    if (const int error = sys::replaceFile(temp_, target_))
+    const int error = existing_ == ExistingFile::ReplaceThroughLink || existing_ == ExistingFile::ReplaceItself
+                          ? sys::replaceFile(temp_, target_)
+                          : sys::renameIfAbsent(temp_, target_);
+    if (error == EEXIST && existing_ == ExistingFile::Refuse) {
+        discard();
+        throw OutputExistsError(destination_);
+    }
+    if (error != 0)
         fail("cannot replace file", error);
     committed_ = true;
     temp_.clear();
     unregisterStaged(reinterpret_cast<StagedNode*>(static_cast<std::uintptr_t>(registration_)));
     registration_ = 0;
+}
 
-    // The rename is only on the disk once the folder is.
-    if (const int error = sys::flushFolder(folderOf(target_)))
-        throw Error(displayPath(destination_) + ": written, but its folder could not be flushed to the disk: "
-                    + reason(error));
+void StagedFile::undoMove() noexcept
+{
+    if (!oldFile_.empty()) {
+        if (sys::replaceFile(oldFile_, target_) == 0)
+            oldFile_.clear();
+    } else if (!replacesFile_) {
+        sys::removeFileNow(target_.c_str());
+    }
+}
+
+void StagedFile::forgetOldFile() noexcept
+{
+    if (!oldFile_.empty())
+        sys::removeFileNow(oldFile_.c_str());
+    oldFile_.clear();
+}
+
+void commitTogether(std::span<StagedFile> files)
+{
+    for (auto& file : files)
+        if (!file.committed_ && !file.finished_)
+            file.finish();
+
+    std::vector<StagedFile*> moved;
+    std::optional<InterruptsHeld> held(std::in_place);
+    try {
+        for (auto& file : files) {
+            if (file.committed_)
+                continue;
+            file.keepOldFile();
+            file.moveIntoPlace();
+            moved.push_back(&file);
+        }
+    } catch (...) {
+        for (auto undo = moved.rbegin(); undo != moved.rend(); ++undo)
+            (*undo)->undoMove();
+        for (auto& file : files)
+            file.forgetOldFile();
+        throw;
+    }
+    for (auto& file : files)
+        file.forgetOldFile();
+    held.reset();
+
+    // The renames are only on the disk once their folders are.
+    std::vector<std::filesystem::path> flushed;
+    for (const auto& file : files) {
+        const auto folder = folderOf(file.target());
+        if (std::find(flushed.begin(), flushed.end(), folder) != flushed.end())
+            continue;
+        flushed.push_back(folder);
+        if (const int error = sys::flushFolder(folder))
+            throw Error(displayPath(file.destination()) + ": written, but its folder could not be flushed to the disk: "
+                        + reason(error));
+    }
+}
+
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec) && !ec)
+        return true;
+    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec))
+        return false;
+    const auto whole = [](const std::filesystem::path& path) {
+        std::error_code error;
+        auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+        return error ? std::filesystem::path() : canonical;
+    };
+    const auto first = whole(a);
+    return !first.empty() && first == whole(b);
+}
+
+void refuseOutputThatIsInput(const CommandFile& output, std::span<const CommandFile> inputs)
+{
+    for (const auto& input : inputs)
+        if (isSameFile(output.path, input.path))
+            throw Error(displayPath(output.path) + ": " + output.what + " would replace " + input.what
+                        + "; choose another file");
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data)

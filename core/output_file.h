@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -7,18 +9,43 @@
 
 namespace spritel {
 
-// One output being written: a uniquely named temporary file beside the destination's real
-// target, renamed over it only by commit(). Until then the destination keeps its content; a
+// What an output does with a file already standing where it is written.
+enum class ExistingFile {
+    // A file the user named (-o, a depfile): replaced, through a symbolic link to its target.
+    ReplaceThroughLink,
+    // A file named after input data (a frame name, a picture's name): must not exist, so that
+    // nothing the command did not make is lost. Refused with OutputExistsError.
+    Refuse,
+    // The same, when the user allowed replacing: a regular file is replaced, a symbolic link is
+    // replaced itself and its target left untouched.
+    ReplaceItself,
+};
+
+// A file already stands where an output would be created and may not be replaced.
+class OutputExistsError : public Error {
+public:
+    explicit OutputExistsError(const std::filesystem::path& file);
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+// One output being written: a uniquely named temporary file (see core/temporary_files.h) beside
+// the destination's real target, renamed over it only by commit(). Until then the destination keeps its content; a
 // StagedFile destroyed uncommitted removes its temporary file, and so does SIGINT or SIGTERM
 // once removeStagedFilesOnSignals() has been called.
 //
-// The destination may be a symbolic link (the link stays, its final target is replaced) or a
-// file that does not exist yet. A folder, FIFO, device or socket is refused. The replaced file
+// With ExistingFile::ReplaceThroughLink the destination may be a symbolic link (the link stays,
+// its final target is replaced) or a file that does not exist yet; the other policies are
+// described with ExistingFile. A folder, FIFO, device or socket is refused. Temporary files that
+// killed runs left in the folder are removed (once per folder and process). The replaced file
 // keeps its permission bits. Every failure throws Error naming the destination and the real
 // reason ("folder is not writable", "No space left on device", ...).
 class StagedFile {
 public:
-    explicit StagedFile(const std::filesystem::path& destination);
+    explicit StagedFile(const std::filesystem::path& destination,
+                        ExistingFile existing = ExistingFile::ReplaceThroughLink);
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&&) = delete;
     StagedFile(const StagedFile&) = delete;
@@ -39,6 +66,12 @@ public:
     void finish();
     // Renames the temporary file over the destination's target and flushes its folder.
     void commit();
+    // commit() for outputs that change together: finishes all, then renames them one after the
+    // other with SIGINT and SIGTERM held back, so that a signal cannot cut between them. When a
+    // rename fails, those already made are undone (a replaced file comes back, where the file
+    // system has hard links to keep it by) and the error is thrown; then no destination has
+    // changed.
+    friend void commitTogether(std::span<StagedFile> files);
 
     // The path as given, for messages, and the file that commit() replaces.
     const std::filesystem::path& destination() const { return destination_; }
@@ -46,17 +79,40 @@ public:
 
 private:
     void discard() noexcept;
+    void moveIntoPlace();
+    void keepOldFile() noexcept;
+    void undoMove() noexcept;
+    void forgetOldFile() noexcept;
     [[noreturn]] void fail(const char* what, int error);
     void requireOpen() const;
 
     std::filesystem::path destination_;
     std::filesystem::path target_;
     std::filesystem::path temp_;
+    std::filesystem::path oldFile_; // a second name of the replaced file while a commit may be undone
+    ExistingFile existing_ = ExistingFile::ReplaceThroughLink;
     int fd_ = -1;
     bool finished_ = false;
+    bool replacesFile_ = false; // the commit replaced a file that was there
     bool committed_ = false;
     std::uint64_t registration_ = 0; // in the list of temporary files removed on a signal
 };
+
+void commitTogether(std::span<StagedFile> files);
+
+// A file a command reads or writes, with how messages call it ("the DEF file it reads").
+struct CommandFile {
+    std::filesystem::path path;
+    std::string what;
+};
+
+// Whether two paths name one file: by device and inode when both exist (through symbolic and
+// hard links), by their absolute paths with links resolved where they do not exist yet.
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// No command replaces one of its own inputs: throws Error "OUTPUT: WHAT would replace INPUT;
+// choose another file" when `output` is one of `inputs`.
+void refuseOutputThatIsInput(const CommandFile& output, std::span<const CommandFile> inputs);
 
 // Writes `data` through a StagedFile and commits it.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data);

@@ -50,6 +50,22 @@ int flushFolder(const std::filesystem::path& folder);
 // The longest file name `folder` takes.
 std::size_t longestNameIn(const std::filesystem::path& folder);
 
+// Like statusOf, but a symbolic link is looked at itself: `isLink` says whether it is one.
+int linkStatusOf(const std::filesystem::path& path, FileStatus& status, bool& isLink);
+// Whether the file belongs to the user this process runs as (always true where files carry no
+// owner).
+bool ownedByThisUser(const FileStatus& status);
+
+// Gives the file `existing` a second name `added`, which must not exist yet; a symbolic link gets
+// a second name itself, its target untouched.
+int addHardLink(const std::filesystem::path& existing, const std::filesystem::path& added);
+// Renames `from` to `to` only when `to` does not exist, in one step where the system can.
+int renameIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// This process's id, and whether a process with that id is running (true when it cannot be told).
+unsigned long thisProcessId();
+bool processIsRunning(unsigned long id);
+
 // Removes a file; safe to call from a signal handler.
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept;
 // Calls `handler` on SIGINT and SIGTERM (where a program started to ignore one, it stays ignored).

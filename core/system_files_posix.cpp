@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include <limits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,6 +152,56 @@ std::size_t longestNameIn(const std::filesystem::path& folder)
 {
     const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
+int linkStatusOf(const std::filesystem::path& path, FileStatus& status, bool& isLink)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno;
+    status = statusFrom(info);
+    isLink = S_ISLNK(info.st_mode);
+    return 0;
+}
+
+bool ownedByThisUser(const FileStatus& status)
+{
+    return status.owner == static_cast<unsigned>(::geteuid());
+}
+
+int addHardLink(const std::filesystem::path& existing, const std::filesystem::path& added)
+{
+    // Without AT_SYMLINK_FOLLOW a link gets the new name, not its target.
+    return ::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, added.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int renameIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // A second name fails when `to` exists; the first is then removed. File systems without hard
+    // links get a check before the rename.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    const int error = errno;
+    if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EMLINK)
+        return error;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0)
+        return EEXIST;
+    return replaceFile(from, to);
+}
+
+unsigned long thisProcessId()
+{
+    return static_cast<unsigned long>(::getpid());
+}
+
+bool processIsRunning(unsigned long id)
+{
+    if (id == 0 || id > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
 }
 
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept

@@ -163,6 +163,57 @@ std::size_t longestNameIn(const std::filesystem::path&)
     return 255;
 }
 
+int linkStatusOf(const std::filesystem::path& path, FileStatus& status, bool& isLink)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return errnoFromWindows(::GetLastError());
+    isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (isLink) {
+        status = {FileKind::other, 0, 0, 0, 0};
+        return 0;
+    }
+    return statusOf(path, status);
+}
+
+bool ownedByThisUser(const FileStatus&)
+{
+    return true; // the folder's rights decide who may remove a file
+}
+
+int addHardLink(const std::filesystem::path& existing, const std::filesystem::path& added)
+{
+    if (::CreateHardLinkW(added.c_str(), existing.c_str(), nullptr))
+        return 0;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ALREADY_EXISTS ? EEXIST : errnoFromWindows(error);
+}
+
+int renameIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return 0;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : errnoFromWindows(error);
+}
+
+unsigned long thisProcessId()
+{
+    return static_cast<unsigned long>(::GetCurrentProcessId());
+}
+
+bool processIsRunning(unsigned long id)
+{
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    DWORD code = 0;
+    const bool running = !::GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+}
+
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept
 {
     ::_wunlink(path);

@@ -9,11 +9,15 @@
 #include "core/limits.h"
 #include "core/output_file.h"
 #include "core/png_writer.h"
+#include "core/bytes.h"
 #include "core/settings.h"
 #include "decode/def_reader.h"
+#include "decode/frame_decode.h"
+#include "encode/frame_record.h"
 #include "deflist/deflist.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <set>
@@ -115,10 +119,10 @@ std::int32_t sideOf(std::uint32_t side, const char* what, std::size_t offset)
 // a box with no opaque pixel right of column 0 reaches one column past the canvas (cut at the
 // stored row's end); the canvas is chosen so that measuring the picture again gives this box.
 // `width` and `height` come in as the header's full size.
-void rowSegmentCanvas(const DefFrameInfo& record, std::int32_t& width, std::int32_t& height)
+void rowSegmentCanvas(const DecodedFrame& record, std::int32_t& width, std::int32_t& height)
 {
-    const FrameHeader& h = record.frame.header;
-    const Bitmap& box = record.frame.box;
+    const FrameHeader& h = record.header;
+    const Bitmap& box = record.box;
     const std::int64_t boxBottom = std::int64_t{h.topMargin} + box.height;
     const std::int64_t boxRight = std::int64_t{h.leftMargin} + box.width;
     bool lastRowOpaque = false;
@@ -142,12 +146,12 @@ void rowSegmentCanvas(const DefFrameInfo& record, std::int32_t& width, std::int3
 // The record on its full canvas: the box at its margins, index 0 elsewhere. Box pixels left of or
 // above the canvas are cut off; the canvas grows right and down to hold box pixels past it that
 // are not index 0.
-Bitmap fullPicture(const DefFrameInfo& record, const Palette& palette, bool measuredOnOwnCanvas)
+Bitmap fullPicture(const DecodedFrame& record, std::uint32_t offset, const Palette& palette, bool measuredOnOwnCanvas)
 {
-    const FrameHeader& h = record.frame.header;
-    const Bitmap& box = record.frame.box;
-    std::int32_t width = sideOf(h.fullWidth, "width", record.offset);
-    std::int32_t height = sideOf(h.fullHeight, "height", record.offset);
+    const FrameHeader& h = record.header;
+    const Bitmap& box = record.box;
+    std::int32_t width = sideOf(h.fullWidth, "width", offset);
+    std::int32_t height = sideOf(h.fullHeight, "height", offset);
     if (measuredOnOwnCanvas)
         rowSegmentCanvas(record, width, height);
     for (std::int32_t y = 0; y < box.height; ++y)
@@ -158,7 +162,7 @@ Bitmap fullPicture(const DefFrameInfo& record, const Palette& palette, bool meas
             }
     width = std::max(width, 1);
     height = std::max(height, 1);
-    checkPictureSize(width, height, "the frame at byte " + std::to_string(record.offset));
+    checkPictureSize(width, height, "the frame at byte " + std::to_string(offset));
 
     Bitmap picture(width, height, 0);
     picture.palette = palette;
@@ -175,7 +179,7 @@ Bitmap fullPicture(const DefFrameInfo& record, const Palette& palette, bool meas
     return picture;
 }
 
-int frameTypeFor(std::uint32_t format, const DefFileInfo& info, const std::string& name)
+int frameTypeFor(std::uint32_t format, const DefFileHead& info, const std::string& name)
 {
     switch (format) {
     case static_cast<std::uint32_t>(FrameFormat::RowSegment): return 0;
@@ -192,25 +196,34 @@ struct PictureKey {
     auto operator<=>(const PictureKey&) const = default;
 };
 
+// A picture to write: the record it shows, under the file name chosen for it.
+struct PlannedPicture {
+    std::uint32_t offset = 0;
+    std::string file;
+};
+
 } // namespace
 
-ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder, PictureFormat format)
+ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder, PictureFormat format,
+                            bool replaceExisting)
 {
     const std::string defName = displayPath(def);
-    const Bytes data = readFile(def);
-    const DefFileInfo info = parseDef(data);
+    // The whole file is checked first, keeping only the record headers; pictures are made one at
+    // a time below.
+    DefRecordReader records(def);
+    const DefOutline& info = records.outline();
 
     std::map<std::uint32_t, std::size_t> recordAt;
-    for (std::size_t r = 0; r < info.frames.size(); ++r)
-        recordAt.emplace(info.frames[r].offset, r);
-    if (info.frames.empty())
+    for (std::size_t r = 0; r < info.records.size(); ++r)
+        recordAt.emplace(info.records[r].offset, r);
+    if (info.records.empty())
         throw Error(defName + ": holds no frames; a project needs at least one");
 
     // The settings that lead back to this file.
     BuildSettings settings;
-    const std::uint32_t recordFormat = info.frames.front().frame.header.format;
-    for (const auto& record : info.frames)
-        if (record.frame.header.format != recordFormat)
+    const std::uint32_t recordFormat = info.records.front().header.format;
+    for (const auto& record : info.records)
+        if (record.header.format != recordFormat)
             throw Error(defName + ": its frames are stored in more than one format; a project builds one");
     settings.frameType = frameTypeFor(recordFormat, info, defName);
     if (info.typeCode > kHighestTypeCode || kHighestTypeCode - info.typeCode >= static_cast<std::uint32_t>(kDefTypeCount))
@@ -226,8 +239,8 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     const auto firstGroup = std::find_if(info.groups.begin(), info.groups.end(),
                                          [](const DefGroupInfo& group) { return !group.offsets.empty(); });
     const std::uint32_t firstOffset
-        = firstGroup == info.groups.end() ? info.frames.front().offset : firstGroup->offsets.front();
-    const FrameHeader& firstHeader = info.frames.at(recordAt.at(firstOffset)).frame.header;
+        = firstGroup == info.groups.end() ? info.records.front().offset : firstGroup->offsets.front();
+    const FrameHeader& firstHeader = info.records.at(recordAt.at(firstOffset)).header;
     const bool ownCanvases = recordFormat == static_cast<std::uint32_t>(FrameFormat::RowSegment)
                              && firstHeader.fullWidth == static_cast<std::uint32_t>(info.width)
                              && firstHeader.fullHeight == static_cast<std::uint32_t>(info.height);
@@ -243,13 +256,11 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
         settings.height = std::to_string(info.height);
     }
 
-    const Palette palette = defPalette(info);
-
     // One picture per record and name; entries list them group by group.
     const std::string extension = format == PictureFormat::Png ? ".png" : ".bmp";
     PictureNames names(extension);
     std::map<PictureKey, std::string> pictureFor;
-    std::vector<std::pair<std::string, Bytes>> pictures;
+    std::vector<PlannedPicture> pictures;
     std::map<std::uint32_t, std::size_t> uses;
     ExtractionResult result;
     FrameList list;
@@ -265,11 +276,10 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
             const PictureKey key{offset, group.names[e]};
             auto found = pictureFor.find(key);
             if (found == pictureFor.end()) {
-                const Bitmap picture = fullPicture(info.frames.at(recordAt.at(offset)), palette, ownCanvases);
                 std::string file = names.choose(key.name, pictures.size() + 1);
                 if (frameName(file, "") != key.name)
                     result.changedNames.push_back(storedName(key.name));
-                pictures.emplace_back(file, format == PictureFormat::Png ? encodePng(picture) : encodeBitmap(picture));
+                pictures.push_back({offset, file});
                 found = pictureFor.emplace(key, std::move(file)).first;
             }
             list.append(found->second);
@@ -285,22 +295,42 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
                             + commandWord(settings.defPath) + (result.sharesRecords ? " --share-frames" : "");
     const std::string projectText = formatDefList(list, settings);
 
+    // Every name is checked before anything is written: none may be the DEF file, and none may
+    // stand in the folder unless replacing was allowed.
+    const ExistingFile existing = replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
+    const CommandFile read[] = {{def, "the DEF file it reads"}};
+    std::vector<std::filesystem::path> outputs;
+    for (const auto& picture : pictures)
+        outputs.push_back(folder / picture.file);
+    outputs.push_back(result.project);
+    for (const auto& output : outputs) {
+        refuseOutputThatIsInput({output, "an extracted file"}, read);
+        // A name that cannot be looked at is left to the write, which names the real reason.
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(output, ec).type();
+        if (!replaceExisting && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none)
+            throw OutputExistsError(output);
+    }
+
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
         throw Error(displayPath(folder) + ": cannot create the folder: " + error.message());
 
-    // Pictures first and the project last, all staged before any of them replaces a file.
+    // Each picture is made, written, flushed and closed before the next, and only the staged
+    // names are kept; the project comes last, and all are renamed into place together.
+    const Palette palette = defPalette(info);
     std::vector<StagedFile> staged;
-    staged.reserve(pictures.size() + 1);
-    for (const auto& [file, bytes] : pictures)
-        staged.emplace_back(folder / file).write(bytes);
-    staged.emplace_back(result.project)
-        .write(std::span(reinterpret_cast<const std::uint8_t*>(projectText.data()), projectText.size()));
-    for (auto& file : staged)
+    staged.reserve(outputs.size());
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        const Bitmap picture = fullPicture(records.record(pictures[p].offset), pictures[p].offset, palette, ownCanvases);
+        StagedFile& file = staged.emplace_back(outputs[p], existing);
+        file.write(format == PictureFormat::Png ? encodePng(picture) : encodeBitmap(picture));
         file.finish();
-    for (auto& file : staged)
-        file.commit();
+    }
+    staged.emplace_back(result.project, existing)
+        .write(std::span(reinterpret_cast<const std::uint8_t*>(projectText.data()), projectText.size()));
+    commitTogether(staged);
     return result;
 }
 

@@ -28,12 +28,18 @@ struct ExtractionResult {
 // appear together or none does. A damaged DEF throws DecodeError with the byte offset of its
 // first fault; other failures throw Error naming the file.
 //
+// The names come from the DEF, so a file already standing under one of them is not the
+// extraction's: unless `replaceExisting`, it is refused with OutputExistsError before anything is
+// written; with it, a regular file is replaced and a symbolic link is replaced itself, never its
+// target. No output may be the DEF file itself. Pictures are decoded, written and closed one at
+// a time, so memory holds one picture whatever the DEF's size.
+//
 // Each picture is the record's full canvas (fullWidth x fullHeight) with the stored box at its
 // margins. Box pixels left of or above the canvas (negative margins) are cut off; when box pixels
 // other than index 0 lie right of or below the canvas, the picture grows to hold them. Entries
 // that point at one record under one name share one picture; one record listed under several
 // names gets a picture per name, so that the names come back.
 ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder,
-                            PictureFormat format = PictureFormat::Bmp);
+                            PictureFormat format = PictureFormat::Bmp, bool replaceExisting = false);
 
 } // namespace spritel

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/temporary_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,162 @@ TEST(OutputFile, UnwritableFolderIsNamed)
               displayPath(destination) + ": folder is not writable: " + displayPath(folder));
     fs::permissions(folder, fs::perms(0755));
     EXPECT_TRUE(namesIn(folder).empty());
+}
+
+// A file named after input data: what stands there decides, and a link is never followed.
+TEST(OutputFile, FileNamedAfterInputDataIsRefusedOrReplacedItself)
+{
+    enum class Standing { nothing, file, link, folder };
+    struct Case {
+        Standing standing;
+        ExistingFile existing;
+        const char* error; // after "DESTINATION: "; empty: written
+    };
+    const Case cases[] = {
+        {Standing::nothing, ExistingFile::Refuse, ""},
+        {Standing::file, ExistingFile::Refuse, "already exists, and this command does not replace a file it did not make; nothing was written"},
+        {Standing::link, ExistingFile::Refuse, "already exists, and this command does not replace a file it did not make; nothing was written"},
+        {Standing::folder, ExistingFile::Refuse, "already exists, and this command does not replace a file it did not make; nothing was written"},
+        {Standing::nothing, ExistingFile::ReplaceItself, ""},
+        {Standing::file, ExistingFile::ReplaceItself, ""},
+        {Standing::link, ExistingFile::ReplaceItself, ""},
+        {Standing::folder, ExistingFile::ReplaceItself, "is a folder, not a regular file; it is not replaced"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto outside = dir / "outside.txt";
+        writeText(outside, "theirs");
+        const auto destination = dir / "frame.bmp";
+        if (c.standing == Standing::file)
+            writeText(destination, "old");
+        if (c.standing == Standing::link)
+            fs::create_symlink(outside, destination);
+        if (c.standing == Standing::folder)
+            fs::create_directory(destination);
+        const std::string error = errorOf([&] {
+            StagedFile file(destination, c.existing);
+            file.write(Bytes{'n', 'e', 'w'});
+            file.commit();
+        });
+        const std::string shown = "standing " + std::to_string(static_cast<int>(c.standing)) + ", policy "
+                                  + std::to_string(static_cast<int>(c.existing));
+        EXPECT_EQ(error, *c.error ? displayPath(destination) + ": " + c.error : "no error") << shown;
+        EXPECT_EQ(readText(outside), "theirs") << shown << ": a link's target is never written";
+        if (!*c.error) {
+            EXPECT_FALSE(fs::is_symlink(destination)) << shown;
+            EXPECT_EQ(readText(destination), "new") << shown;
+        }
+        const auto names = namesIn(dir.path());
+        EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }))
+            << shown << ": a temporary file is left";
+    }
+}
+
+// A file that appears under a name after it was checked is not replaced by the commit either.
+TEST(OutputFile, FileThatAppearsBeforeTheCommitIsNotReplaced)
+{
+    TempDir dir;
+    StagedFile file(dir / "frame.bmp", ExistingFile::Refuse);
+    file.write(Bytes{'n', 'e', 'w'});
+    writeText(dir / "frame.bmp", "theirs");
+    EXPECT_THROW(file.commit(), OutputExistsError);
+    EXPECT_EQ(readText(dir / "frame.bmp"), "theirs");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"frame.bmp"});
+}
+
+// When one rename of a commit fails, the ones made before it are undone: a replaced file comes
+// back, a new one goes, and no temporary file or second name stays.
+TEST(OutputFile, CommitTogetherUndoesEveryRenameWhenOneFails)
+{
+    TempDir dir;
+    writeText(dir / "a.def", "old a");
+    fs::create_symlink("a.def", dir / "link.def");
+    std::vector<StagedFile> files;
+    files.emplace_back(dir / "link.def"); // replaces a.def through the link
+    files.emplace_back(dir / "b.bmp", ExistingFile::Refuse);
+    files.emplace_back(dir / "c.bmp", ExistingFile::ReplaceItself);
+    for (auto& file : files)
+        file.write(Bytes{'n', 'e', 'w'});
+    // A folder that appeared meanwhile: no file can be renamed over it.
+    fs::create_directory(dir / "c.bmp");
+    writeText(dir / "c.bmp" / "inside", "x");
+
+    EXPECT_THROW(commitTogether(files), Error);
+    EXPECT_EQ(readText(dir / "a.def"), "old a");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.def"));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.def", "c.bmp", "link.def"}));
+}
+
+TEST(OutputFile, SameFileIsFoundThroughLinksAndBeforeItExists)
+{
+    TempDir dir;
+    writeText(dir / "in.def", "x");
+    fs::create_hard_link(dir / "in.def", dir / "hard.png");
+    fs::create_symlink("in.def", dir / "soft.png");
+    fs::create_directory(dir / "sub");
+    writeText(dir / "other.png", "x");
+    const CommandFile inputs[] = {{dir / "in.def", "the DEF file it reads"}, {dir / "new.d", "the DEF file it writes"}};
+    for (const auto& same : {dir / "in.def", dir / "hard.png", dir / "soft.png", dir / "sub" / ".." / "in.def",
+                             dir / "sub" / ".." / "new.d"})
+        EXPECT_NE(errorOf([&] { refuseOutputThatIsInput({same, "the preview"}, inputs); }), "no error") << same;
+    EXPECT_EQ(errorOf([&] { refuseOutputThatIsInput({dir / "hard.png", "the preview"}, inputs); }),
+              displayPath(dir / "hard.png") + ": the preview would replace the DEF file it reads; choose another file");
+    for (const auto& other : {dir / "other.png", dir / "new.png"})
+        EXPECT_EQ(errorOf([&] { refuseOutputThatIsInput({other, "the preview"}, inputs); }), "no error") << other;
+}
+
+// The id of a process that has ended: a child that exits at once.
+unsigned long endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<unsigned long>(child);
+}
+
+// Only hidden regular files of this user named as ours, whose process has ended, are removed, by
+// the first output written into their folder.
+TEST(OutputFile, TemporaryFilesOfEndedProcessesAreRemovedByTheNextWriter)
+{
+    TempDir dir;
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(::getpid());
+    const std::string left = ".walk.def.spritel-tmp-" + ended + "-0123456789ab";
+    const std::vector<std::string> kept = {
+        ".walk.def.spritel-tmp-" + running + "-0123456789ab", // a process that still runs
+        "walk.def.spritel-tmp-" + ended + "-0123456789ab",   // not hidden
+        ".walk.def.spritel-tmp-" + ended + "-0123456789",    // not 12 digits
+        ".walk.def.spritel-tmp-" + ended + "-0123456789ab.bak",
+        ".walk.def.tmp-0123456789ab",                        // no process id
+    };
+    writeText(dir / left, "left");
+    for (const auto& name : kept)
+        writeText(dir / name, "kept");
+    fs::create_symlink("walk.def", dir / (".link.spritel-tmp-" + ended + "-0123456789ab"));
+    fs::create_directory(dir / (".folder.spritel-tmp-" + ended + "-0123456789ab"));
+
+    EXPECT_EQ(temporaryFileProcess(left), std::stoul(ended));
+    EXPECT_EQ(leftoverTemporaryFiles(dir.path()), std::vector<fs::path>{dir / left});
+    writeFileAtomically(dir / "walk.def", std::string("new"));
+    auto expected = kept;
+    expected.push_back(".folder.spritel-tmp-" + ended + "-0123456789ab");
+    expected.push_back(".link.spritel-tmp-" + ended + "-0123456789ab");
+    expected.push_back("walk.def");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir.path()), expected);
+}
+
+// A temporary file carries this process's id, so that a later run can tell it is still in use.
+TEST(OutputFile, TemporaryNameCarriesTheProcessId)
+{
+    TempDir dir;
+    StagedFile file(dir / "walk.def");
+    const auto names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(temporaryFileProcess(names[0]), static_cast<unsigned long>(::getpid())) << names[0];
+    EXPECT_TRUE(leftoverTemporaryFiles(dir.path()).empty());
 }
 #endif
 

@@ -335,6 +335,34 @@ TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeTakenApart)
     EXPECT_EQ(names, std::vector<std::string>{"a.bmp"});
 }
 
+// The names come from the DEF: a file already standing under the last of them (the project)
+// stops the extraction before any picture is written, unless replacing was asked for.
+TEST(DefExtraction, FileUnderAnOutputsNameStopsItBeforeAnythingIsWritten)
+{
+    TempDir dir;
+    const fs::path def = dir / "creature.def";
+    build(loadProject(kExamples / "creature" / "creature.h3l"), def);
+    fs::create_directory(dir / "parts");
+    const std::string mine = "mine, not a DefList\n";
+    writeFileAtomically(dir / "parts" / "creature.h3l", mine);
+
+    try {
+        extractDef(def, dir / "parts");
+        ADD_FAILURE() << "the file was replaced";
+    } catch (const OutputExistsError& e) {
+        EXPECT_EQ(e.file(), dir / "parts" / "creature.h3l");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "parts"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"creature.h3l"});
+    const Bytes kept = readFile(dir / "parts" / "creature.h3l");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), mine);
+
+    const ExtractionResult result = extractDef(def, dir / "parts", PictureFormat::Bmp, true);
+    EXPECT_EQ(build(loadProject(result.project), dir / "again.def"), readFile(def));
+}
+
 // PNG pictures hold what the BMPs hold, and their project rebuilds the same DEF.
 TEST(DefExtraction, PngPicturesReadBackAsTheSamePictures)
 {
