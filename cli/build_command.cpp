@@ -7,6 +7,7 @@
 #include "cli/json_text.h"
 #include "cli/palette_report.h"
 #include "cli/project_check.h"
+#include "compile/def_path_confinement.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "deflist/deflist.h"
@@ -72,6 +73,13 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     try {
         LoadedProject loaded = loadProject(options);
         const LintInput input = lintInput(loaded, options);
+        if (input.output == PlannedOutput::FileInProjectFolder) {
+            try {
+                checkDefPathStaysInProjectFolder(loaded.project);
+            } catch (const SettingError& e) {
+                return fail(console, settingMessage(e, loaded.name, loaded.file, options));
+            }
+        }
         // The build would stop at the first of them, without the DefList's line.
         if (const auto missing = missingFrameFiles(input); !missing.empty()) {
             for (const auto& finding : missing)

@@ -1,11 +1,13 @@
 #include "cli/ninja_command.h"
 
 #include "cli/exit_codes.h"
+#include "compile/def_path_confinement.h"
 #include "core/command_word.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
 #include "deflist/deflist.h"
+#include "deflist/settings_block.h"
 
 #include <algorithm>
 #include <map>
@@ -38,13 +40,20 @@ std::vector<fs::path> projectsUnder(const fs::path& folder)
     return found;
 }
 
-// The DEF file a project builds to when no -o is given, as `spritel build` picks it.
+// The DEF file a project builds to when no -o is given, as `spritel build` picks it (and, as
+// there, refused when it would leave the project's folder).
 fs::path defOf(const fs::path& project)
 {
     const DefListFile file = readDefList(project);
-    if (file.content.settings)
-        return project.parent_path() / pathFromText(file.content.settings->defPath);
-    return fs::path(project).replace_extension(".def");
+    if (!file.content.settings)
+        return fs::path(project).replace_extension(".def");
+    try {
+        checkDefPathStaysInProjectFolder(projectFromDefList(file));
+    } catch (const SettingError& e) {
+        throw Error(displayPath(project) + ": line " + std::to_string(settingsBlockLine(Setting::DefPath)) + ": "
+                    + e.what());
+    }
+    return project.parent_path() / pathFromText(file.content.settings->defPath);
 }
 
 // A path as seen from the Ninja file's folder, where ninja runs the commands.

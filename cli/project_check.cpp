@@ -91,7 +91,11 @@ LintInput lintInput(const LoadedProject& loaded, const BuildCommandOptions& opti
         input.checkMarks.emplace_back(range.first, range.last);
     for (const auto& note : content.notes)
         input.notes.emplace_back(note.line, note.text);
-    input.output = options.writesToStandardOutput() ? PlannedOutput::Stream : PlannedOutput::File;
+    // A DEF path the DefList chose (not -o) must keep the DEF file inside the project's folder.
+    const bool chosenByDefList = !options.output && !options.fromGroups() && content.settings;
+    input.output = options.writesToStandardOutput() ? PlannedOutput::Stream
+        : chosenByDefList                           ? PlannedOutput::FileInProjectFolder
+                                                    : PlannedOutput::File;
     return input;
 }
 
