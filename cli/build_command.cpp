@@ -10,6 +10,7 @@
 #include "compile/def_path_confinement.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 #include "deflist/deflist.h"
 #include "deflist/settings_block.h"
 
@@ -37,7 +38,7 @@ std::string plural(std::size_t n, const char* one, const char* many)
 
 int fail(Console& console, const std::string& message)
 {
-    console.err << diagnosticPrefix(Severity::Error, console.errColour) << message << '\n';
+    console.err << errorLine(message, console.errColour);
     return kExitError;
 }
 
@@ -96,7 +97,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     } catch (const NotADefListError& e) {
         return fail(console, notAProjectMessage(e, displayPath(options.project)));
     } catch (const std::exception& e) { // Error, and what the file system or memory may throw
-        return fail(console, e.what());
+        return fail(console, failureMessage(e, displayPath(options.project)));
     }
     if (!options.quiet && !options.json)
         for (const auto& warning : warnings)
@@ -131,7 +132,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         return fail(console, settingMessage(e, projectName, file, options));
     } catch (const std::exception& e) {
         reporter.clear();
-        return fail(console, projectName + ": " + e.what());
+        return fail(console, projectName + ": " + exceptionText(e));
     }
     reporter.clear();
 
@@ -154,7 +155,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         // With the DEF on standard output, the summary goes to the error stream.
         std::ostream& summary = options.writesToStandardOutput() ? console.err : console.out;
         const std::string where = options.writesToStandardOutput() ? "standard output" : displayPath(options.output.value_or(result.output));
-        summary << "wrote " << where << ": " << plural(result.groupCount, "group", "groups") << ", "
+        summary << "wrote " << terminalText(where) << ": " << plural(result.groupCount, "group", "groups") << ", "
                 << plural(result.frameCount, "frame", "frames") << ", " << plural(result.fileSize, "byte", "bytes") << '\n';
         if (result.mapping.frames > 0)
             summary << mappingSummaryText(result.mapping) << '\n';

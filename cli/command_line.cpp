@@ -12,6 +12,7 @@
 #include "cli/usage.h"
 #include "core/closest_name.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 #include "core/frame_groups.h"
 #include "core/setting_names.h"
 #include "core/settings.h"
@@ -375,7 +376,7 @@ std::string footer()
 int usageError(Console& console, const std::string& message, const CLI::App& command)
 {
     const std::string help = command.get_parent() ? "spritel " + command.get_name() + " --help" : "spritel --help";
-    console.err << message << "\nRun '" << help << "' for usage.\n";
+    console.err << terminalText(message) << "\nRun '" << help << "' for usage.\n";
     return kExitUsage;
 }
 

@@ -1,10 +1,12 @@
 #include "cli/ninja_command.h"
 
+#include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
 #include "compile/def_path_confinement.h"
 #include "core/command_word.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 #include "core/output_file.h"
 #include "deflist/deflist.h"
 #include "deflist/settings_block.h"
@@ -125,11 +127,11 @@ int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
         writeFileAtomically(options.output, text);
 
         if (!options.quiet)
-            console.out << "wrote " << displayPath(options.output) << ": " << projects.size()
+            console.out << "wrote " << terminalText(displayPath(options.output)) << ": " << projects.size()
                         << (projects.size() == 1 ? " project\n" : " projects\n");
         return kExitSuccess;
     } catch (const std::exception& e) {
-        console.err << "spritel: error: " << e.what() << '\n';
+        console.err << errorLine(exceptionText(e), console.errColour);
         return kExitError;
     }
 }

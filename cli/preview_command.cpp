@@ -4,6 +4,7 @@
 #include "cli/exit_codes.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 #include "core/output_file.h"
 #include "decode/def_reader.h"
 #include "decode/frame_canvas.h"
@@ -38,7 +39,7 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
         const DefFileInfo def = parseDef(readFile(options.def));
         if (options.sheet) {
             writeFileAtomically(options.output, encodePng(contactSheet(def)));
-            console.out << "wrote " << displayPath(options.output) << ": " << def.groups.size()
+            console.out << "wrote " << terminalText(displayPath(options.output)) << ": " << def.groups.size()
                         << (def.groups.size() == 1 ? " group\n" : " groups\n");
             return kExitSuccess;
         }
@@ -49,7 +50,7 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
         }
         const int delay = std::max(1, static_cast<int>(std::lround(100.0 / options.fps)));
         writeFileAtomically(options.output, encodeGifAnimation(frames, palette, delay));
-        console.out << "wrote " << displayPath(options.output) << ": group " << options.group << ", "
+        console.out << "wrote " << terminalText(displayPath(options.output)) << ": group " << options.group << ", "
                     << frames.size() << (frames.size() == 1 ? " frame" : " frames") << " at " << options.fps
                     << " frames a second\n";
         return kExitSuccess;
