@@ -36,6 +36,17 @@ std::string plural(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// Every file the DEF was built from: the DefList, then the frames.
+std::vector<std::filesystem::path> inputsOf(const DefListFile& file, const BuildCommandOptions& options,
+                                            const BuildResult& result)
+{
+    std::vector<std::filesystem::path> inputs;
+    if (!options.fromGroups())
+        inputs.push_back(file.path);
+    inputs.insert(inputs.end(), result.inputs.begin(), result.inputs.end());
+    return inputs;
+}
+
 int fail(Console& console, const std::string& message)
 {
     console.err << errorLine(message, console.errColour);
@@ -113,11 +124,8 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     }
     if (options.depfile)
         outputs.companions.push_back({*options.depfile, [&](const BuildResult& result) {
-                                          std::vector<std::filesystem::path> inputs;
-                                          if (!options.fromGroups())
-                                              inputs.push_back(file.path);
-                                          inputs.insert(inputs.end(), result.inputs.begin(), result.inputs.end());
-                                          return depfileText(options.output.value_or(result.output), inputs);
+                                          return depfileText(options.output.value_or(result.output),
+                                                             inputsOf(file, options, result));
                                       }});
 
     CliReporter reporter(console, console.errIsTerminal && !options.quiet && !options.json, options.yes);
@@ -160,6 +168,8 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         if (result.mapping.frames > 0)
             summary << mappingSummaryText(result.mapping) << '\n';
     }
+    if (options.printInputs)
+        console.out << inputLines(inputsOf(file, options, result), console.outIsTerminal);
     return kExitSuccess;
 }
 
