@@ -108,7 +108,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     } catch (const NotADefListError& e) {
         return fail(console, notAProjectMessage(e, displayPath(options.project)));
     } catch (const std::exception& e) { // Error, and what the file system or memory may throw
-        return fail(console, failureMessage(e, displayPath(options.project)));
+        return fail(console, failureMessage(e, options.fromGroups() ? "--group" : displayPath(options.project)));
     }
     if (!options.quiet && !options.json)
         for (const auto& warning : warnings)

@@ -42,7 +42,7 @@ std::string inputLines(const std::vector<std::filesystem::path>& inputs, bool fo
         if (path.starts_with(' ')) // a reader may take blanks after the prefix as part of it
             path.insert(0, "./");
         const bool raw = !forTerminal && path.find_first_of("\r\n") == std::string::npos;
-        text.append(kInputLinePrefix).append(raw ? path : terminalText(path)).append("\n");
+        text.append(kInputLinePrefix).append(" ").append(raw ? path : terminalText(path)).append("\n");
         listed.push_back(std::move(path));
     }
     return text;

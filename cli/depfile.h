@@ -13,9 +13,9 @@ namespace spritel::cli {
 std::string depfilePath(std::string_view path);
 
 // What `spritel build --print-inputs` starts each line with; `spritel ninja` tells Ninja so.
-inline constexpr std::string_view kInputLinePrefix = "spritel reads: ";
+inline constexpr std::string_view kInputLinePrefix = "spritel reads:";
 
-// One line per input, each listed once: the prefix, then the path as it is, so that any name
+// One line per input, each listed once: the prefix, a blank, then the path as it is, so that any name
 // comes through (Ninja's deps = msvc takes the rest of the line). A path holding a line break,
 // and every path when `forTerminal`, is shown escaped instead (core/printable_text.h).
 std::string inputLines(const std::vector<std::filesystem::path>& inputs, bool forTerminal);

@@ -1,6 +1,5 @@
 #include "cli/ninja_command.h"
 
-#include "cli/diagnostics.h"
 #include "cli/depfile.h"
 #include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
@@ -8,8 +7,8 @@
 #include "core/command_word.h"
 #include "core/error.h"
 #include "core/file_io.h"
-#include "core/printable_text.h"
 #include "core/output_file.h"
+#include "core/printable_text.h"
 #include "deflist/deflist.h"
 #include "deflist/settings_block.h"
 
@@ -120,14 +119,14 @@ int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
             command += c == '$' ? std::string("$$") : std::string(1, c);
 
         std::string text = "# Written by 'spritel ninja': one DEF file per DefList project under "
-            + displayPath(options.folder) + ".\n"
+            + terminalText(displayPath(options.folder)) + ".\n"
             "rule def\n"
             // "=" and "--" keep a path starting with "-" from reading as an option. The inputs come
             // back as lines of output: unlike a depfile, a line holds any file name.
             "  command = " + command + " build --output=$out --print-inputs -q -- $in\n"
             "  description = DEF $out\n"
             "  deps = msvc\n"
-            "  msvc_deps_prefix = " + std::string(kInputLinePrefix.substr(0, kInputLinePrefix.size() - 1)) + "\n\n";
+            "  msvc_deps_prefix = " + std::string(kInputLinePrefix) + "\n\n";
         std::map<std::string, std::string> builtBy; // DEF -> project, for outputs named twice
         std::string defaults;
         std::string warnings;

@@ -1,5 +1,6 @@
 #include "cli/project_check.h"
 
+#include "cli/diagnostics.h"
 #include "core/file_io.h"
 #include "core/frame_groups.h"
 #include "core/group_names.h"
@@ -114,7 +115,7 @@ std::vector<Finding> checkProject(const BuildCommandOptions& options)
             message.erase(0, place.size());
         return {{Severity::Error, e.line(), message}};
     } catch (const std::exception& e) { // the file cannot be read, or memory runs out
-        return {{Severity::Error, 0, e.what()}};
+        return {{Severity::Error, 0, failureMessage(e, name)}};
     }
 }
 
