@@ -64,6 +64,8 @@ void checkDefPathStaysInProjectFolder(const Project& project)
     const fs::path target = whereWritten(fs::absolute(project.resolve(text)), ec);
     if (ec)
         return;
+    if (target == folder)
+        refuse(text, "names the project's folder itself, not a file in it");
     if (!isInside(target.parent_path(), folder))
         refuse(text, "leads out of the project's folder through a symbolic link (to " + displayPath(target) + ")");
 }

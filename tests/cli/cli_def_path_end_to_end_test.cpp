@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DefPathCase{"InASubfolder", "art/knight.def", ""},
                     DefPathCase{"DownAndBackUp", "art/../knight.def", ""},
                     DefPathCase{"Absolute", "OUTSIDE", "is absolute"},
+                    DefPathCase{"TheFolderItself", "./", "names the project's folder itself"},
                     DefPathCase{"Climbing", "../outside/x.def", "climbs above the project's folder"},
                     DefPathCase{"ClimbingLater", "art/../../outside/x.def", "climbs above the project's folder"},
                     DefPathCase{"ThroughALinkedFolder", "linked/x.def", "through a symbolic link"},
