@@ -7,8 +7,10 @@
 #include "cli/json_text.h"
 #include "cli/palette_report.h"
 #include "cli/project_check.h"
+#include "compile/def_path_confinement.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 #include "deflist/deflist.h"
 #include "deflist/settings_block.h"
 
@@ -34,9 +36,20 @@ std::string plural(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// Every file the DEF was built from: the DefList, then the frames.
+std::vector<std::filesystem::path> inputsOf(const DefListFile& file, const BuildCommandOptions& options,
+                                            const BuildResult& result)
+{
+    std::vector<std::filesystem::path> inputs;
+    if (!options.fromGroups())
+        inputs.push_back(file.path);
+    inputs.insert(inputs.end(), result.inputs.begin(), result.inputs.end());
+    return inputs;
+}
+
 int fail(Console& console, const std::string& message)
 {
-    console.err << diagnosticPrefix(Severity::Error, console.errColour) << message << '\n';
+    console.err << errorLine(message, console.errColour);
     return kExitError;
 }
 
@@ -72,6 +85,13 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     try {
         LoadedProject loaded = loadProject(options);
         const LintInput input = lintInput(loaded, options);
+        if (input.output == PlannedOutput::FileInProjectFolder) {
+            try {
+                checkDefPathStaysInProjectFolder(loaded.project);
+            } catch (const SettingError& e) {
+                return fail(console, settingMessage(e, loaded.name, loaded.file, options));
+            }
+        }
         // The build would stop at the first of them, without the DefList's line.
         if (const auto missing = missingFrameFiles(input); !missing.empty()) {
             for (const auto& finding : missing)
@@ -88,7 +108,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     } catch (const NotADefListError& e) {
         return fail(console, notAProjectMessage(e, displayPath(options.project)));
     } catch (const std::exception& e) { // Error, and what the file system or memory may throw
-        return fail(console, e.what());
+        return fail(console, failureMessage(e, options.fromGroups() ? "--group" : displayPath(options.project)));
     }
     if (!options.quiet && !options.json)
         for (const auto& warning : warnings)
@@ -104,11 +124,8 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     }
     if (options.depfile)
         outputs.companions.push_back({*options.depfile, "the dependency file", [&](const BuildResult& result) {
-                                          std::vector<std::filesystem::path> inputs;
-                                          if (!options.fromGroups())
-                                              inputs.push_back(file.path);
-                                          inputs.insert(inputs.end(), result.inputs.begin(), result.inputs.end());
-                                          return depfileText(options.output.value_or(result.output), inputs);
+                                          return depfileText(options.output.value_or(result.output),
+                                                             inputsOf(file, options, result));
                                       }});
 
     CliReporter reporter(console, console.errIsTerminal && !options.quiet && !options.json, options.yes);
@@ -123,7 +140,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         return fail(console, settingMessage(e, projectName, file, options));
     } catch (const std::exception& e) {
         reporter.clear();
-        return fail(console, projectName + ": " + e.what());
+        return fail(console, projectName + ": " + exceptionText(e));
     }
     reporter.clear();
 
@@ -146,11 +163,13 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         // With the DEF on standard output, the summary goes to the error stream.
         std::ostream& summary = options.writesToStandardOutput() ? console.err : console.out;
         const std::string where = options.writesToStandardOutput() ? "standard output" : displayPath(options.output.value_or(result.output));
-        summary << "wrote " << where << ": " << plural(result.groupCount, "group", "groups") << ", "
+        summary << "wrote " << terminalText(where) << ": " << plural(result.groupCount, "group", "groups") << ", "
                 << plural(result.frameCount, "frame", "frames") << ", " << plural(result.fileSize, "byte", "bytes") << '\n';
         if (result.mapping.frames > 0)
             summary << mappingSummaryText(result.mapping) << '\n';
     }
+    if (options.printInputs)
+        console.out << inputLines(inputsOf(file, options, result), console.outIsTerminal);
     return kExitSuccess;
 }
 

@@ -53,6 +53,7 @@ struct BuildCommandOptions {
     bool quiet = false;
     bool shareFrames = false;                 // --share-frames: identical records written once
     bool json = false;                        // --json: the summary and warnings as one JSON object
+    bool printInputs = false;                 // --print-inputs: a line per file read, for Ninja
     unsigned threads = 0;                     // -j: threads that encode frames; 0 one per core
 
     bool fromGroups() const { return !groups.empty(); }

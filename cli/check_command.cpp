@@ -5,6 +5,7 @@
 #include "cli/json_text.h"
 #include "cli/project_check.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 
 #include <algorithm>
 
@@ -35,11 +36,11 @@ int runCheckCommand(const BuildCommandOptions& options, Console& console)
         json += findings.empty() ? "]\n}\n" : "\n  ]\n}\n";
         console.out << json;
     } else if (findings.empty()) {
-        console.out << name << ": no problems found\n";
+        console.out << terminalText(name) << ": no problems found\n";
     } else {
         for (const auto& finding : findings)
             console.out << findingLine(finding, name, console.outColour);
-        console.out << name << ": " << count(errors, "error", "errors") << ", " << count(warnings, "warning", "warnings")
+        console.out << terminalText(name) << ": " << count(errors, "error", "errors") << ", " << count(warnings, "warning", "warnings")
                     << '\n';
     }
     return errors > 0 ? kExitError : kExitSuccess;

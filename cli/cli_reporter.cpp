@@ -3,6 +3,7 @@
 #include "cli/diagnostics.h"
 #include "cli/palette_report.h"
 #include "cli/progress_line.h"
+#include "core/printable_text.h"
 
 namespace spritel::cli {
 
@@ -30,7 +31,7 @@ void CliReporter::frameStarted(std::size_t number, std::size_t count, const std:
 {
     frame_ = number;
     frameCount_ = count;
-    entry_ = entry;
+    entry_ = terminalText(entry);
     draw();
 }
 
@@ -41,7 +42,8 @@ void CliReporter::paletteWarning(const PaletteMismatch& mismatch)
         return;
     }
     clear();
-    console_.err << diagnosticPrefix(Severity::Warning, console_.errColour) << paletteMismatchText(mismatch) << '\n';
+    console_.err << diagnosticPrefix(Severity::Warning, console_.errColour) << terminalText(paletteMismatchText(mismatch))
+                 << '\n';
 }
 
 void CliReporter::clear()

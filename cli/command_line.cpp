@@ -12,6 +12,7 @@
 #include "cli/usage.h"
 #include "core/closest_name.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 #include "core/frame_groups.h"
 #include "core/setting_names.h"
 #include "core/settings.h"
@@ -110,6 +111,7 @@ struct BuildCommandLine {
     bool quiet = false;
     bool shareFrames = false;
     bool json = false;
+    bool printInputs = false;
     std::string threads;
     SettingsLine settings;
     ColourLine colours;
@@ -234,6 +236,9 @@ CLI::App* addBuildCommand(CLI::App& app, BuildCommandLine& c, const char* name, 
     build->add_flag("--share-frames", c.shareFrames,
                     "Frames whose encoded records are the same share one record in the DEF file");
     build->add_flag("--json", c.json, "Print one JSON object on standard output instead of text");
+    build->add_flag("--print-inputs", c.printInputs,
+                    "Print 'spritel reads: FILE' on standard output for every file the DEF was built from "
+                    "(Ninja's deps = msvc reads them; any file name fits on such a line)");
     build->add_option("-j,--jobs", c.threads, "Read and encode frames on N threads (default: one per core)")
         ->check(readerCheck(parseThreadCount, ""))
         ->type_name("N");
@@ -333,6 +338,7 @@ BuildCommandOptions buildOptions(const CLI::App& build, const BuildCommandLine& 
     o.quiet = c.quiet;
     o.shareFrames = c.shareFrames;
     o.json = c.json;
+    o.printInputs = c.printInputs;
     if (build.count("--jobs"))
         o.threads = parseThreadCount(c.threads);
     o.colours = colourSettings(c.colours);
@@ -375,7 +381,7 @@ std::string footer()
 int usageError(Console& console, const std::string& message, const CLI::App& command)
 {
     const std::string help = command.get_parent() ? "spritel " + command.get_name() + " --help" : "spritel --help";
-    console.err << message << "\nRun '" << help << "' for usage.\n";
+    console.err << terminalText(message) << "\nRun '" << help << "' for usage.\n";
     return kExitUsage;
 }
 
@@ -530,6 +536,10 @@ int runSpritel(int argc, const char* const* argv, Console& console)
                 throw CLI::ValidationError("--group", "needs -o FILE, the DEF file to write");
             if (buildLine.output == "-" && build->count("--depfile"))
                 throw CLI::ValidationError("--depfile", "a dependency file needs a DEF file, not standard output (-o -)");
+            if (buildLine.output == "-" && buildLine.printInputs)
+                throw CLI::ValidationError("--print-inputs", "the input lines and the DEF file cannot both go to standard output (-o -)");
+            if (buildLine.printInputs && buildLine.json)
+                throw CLI::ValidationError("--print-inputs", "the input lines and the JSON summary cannot both go to standard output");
             if (buildLine.output == "-" && buildLine.json)
                 throw CLI::ValidationError("--json", "the JSON summary and the DEF file cannot both go to standard output (-o -)");
             buildOptionsParsed = buildOptions(*build, buildLine);

@@ -49,7 +49,7 @@ Console processConsole()
     const bool terminal = isTerminal(2);
     const char* noColor = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
-    return Console{std::cout, std::cerr, terminal, terminal ? stderrColumns() : 80,
+    return Console{std::cout, std::cerr, terminal, terminal ? stderrColumns() : 80, isTerminal(1),
                    colourWanted(isTerminal(1), noColor, term), colourWanted(terminal, noColor, term)};
 }
 

@@ -12,6 +12,7 @@ struct Console {
     std::ostream& err;
     bool errIsTerminal = false;
     std::size_t columns = 80; // the terminal's width
+    bool outIsTerminal = false; // text from files shown there is escaped even where a program would want it raw
     bool outColour = false;   // "error:" and "warning:" may be coloured on the stream
     bool errColour = false;
 };

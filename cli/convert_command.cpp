@@ -1,11 +1,13 @@
 #include "cli/convert_command.h"
 
+#include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
 #include "cli/palette_report.h"
 #include "compile/frame_colours.h"
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 #include "core/output_file.h"
 
 #include <map>
@@ -64,12 +66,12 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
         console.err << "spritel: error: " << e.what() << " (--force replaces it)\n";
         return kExitError;
     } catch (const std::exception& e) {
-        console.err << "spritel: error: " << e.what() << '\n';
+        console.err << errorLine(exceptionText(e), console.errColour);
         return kExitError;
     }
     if (!options.quiet) {
         console.out << "wrote " << options.inputs.size() << (options.inputs.size() == 1 ? " picture" : " pictures")
-                    << " into " << displayPath(options.outputFolder) << '\n';
+                    << " into " << terminalText(displayPath(options.outputFolder)) << '\n';
         if (mapping.frames > 0)
             console.out << mappingSummaryText(mapping) << '\n';
     }

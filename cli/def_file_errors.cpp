@@ -1,5 +1,6 @@
 #include "cli/def_file_errors.h"
 
+#include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
 #include "core/error.h"
 
@@ -10,11 +11,9 @@ int reportDefFileError(Console& console, const std::string& name)
     try {
         throw;
     } catch (const DecodeError& e) {
-        console.err << "spritel: error: " << name << ": byte offset " << e.offset() << ": " << e.what() << '\n';
-    } catch (const Error& e) { // names the file already
-        console.err << "spritel: error: " << e.what() << '\n';
+        console.err << errorLine(name + ": byte offset " + std::to_string(e.offset()) + ": " + e.what(), console.errColour);
     } catch (const std::exception& e) {
-        console.err << "spritel: error: " << name << ": " << e.what() << '\n';
+        console.err << errorLine(failureMessage(e, name), console.errColour);
     }
     return kExitError;
 }

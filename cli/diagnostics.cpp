@@ -1,6 +1,11 @@
 #include "cli/diagnostics.h"
 
 #include "cli/json_text.h"
+#include "core/error.h"
+#include "core/printable_text.h"
+
+#include <new>
+#include <stdexcept>
 
 namespace spritel::cli {
 
@@ -29,7 +34,26 @@ std::string findingLine(const Finding& finding, const std::string& projectName, 
         place = projectName + ": line " + std::to_string(finding.line) + ": ";
     else if (!finding.message.starts_with(projectName))
         place = projectName + ": ";
-    return diagnosticPrefix(finding.severity, colour) + place + finding.message + "\n";
+    return diagnosticPrefix(finding.severity, colour) + terminalText(place + finding.message) + "\n";
+}
+
+std::string errorLine(std::string_view message, bool colour)
+{
+    return diagnosticPrefix(Severity::Error, colour) + terminalText(message) + "\n";
+}
+
+std::string exceptionText(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
+        return "not enough memory for what it holds (a size in it may be damaged)";
+    return e.what();
+}
+
+std::string failureMessage(const std::exception& e, const std::string& name)
+{
+    if (dynamic_cast<const Error*>(&e))
+        return e.what();
+    return name + ": " + exceptionText(e);
 }
 
 std::string findingJson(const Finding& finding)

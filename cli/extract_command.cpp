@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
+#include "core/printable_text.h"
 
 namespace spritel::cli {
 
@@ -16,10 +17,11 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
         if (!options.quiet) {
             console.out << "wrote " << result.pictures << (result.pictures == 1 ? " picture" : " pictures") << " for "
                         << result.entries << (result.entries == 1 ? " frame" : " frames") << " and "
-                        << displayPath(result.project) << '\n';
+                        << terminalText(displayPath(result.project)) << '\n';
             for (const auto& changed : result.changedNames)
-                console.out << "note: frame name '" << changed << "' does not come back from its picture's name\n";
-            console.out << "rebuild with: " << result.rebuildCommand << '\n';
+                console.out << "note: frame name '" << terminalText(changed)
+                            << "' does not come back from its picture's name\n";
+            console.out << "rebuild with: " << terminalText(result.rebuildCommand) << '\n';
         }
         return kExitSuccess;
     } catch (const OutputExistsError& e) {

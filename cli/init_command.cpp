@@ -1,7 +1,9 @@
 #include "cli/init_command.h"
 
+#include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 #include "core/group_names.h"
 #include "deflist/deflist.h"
 
@@ -30,12 +32,12 @@ int runInitCommand(const InitCommandOptions& options, Console& console)
         writeDefList(path, project.frames, project.settings);
 
         if (!options.quiet)
-            console.out << "wrote " << displayPath(path) << ": " << options.groups.size()
+            console.out << "wrote " << terminalText(displayPath(path)) << ": " << options.groups.size()
                         << (options.groups.size() == 1 ? " group, " : " groups, ") << project.frames.frameCount()
                         << (project.frames.frameCount() == 1 ? " frame\n" : " frames\n");
         return kExitSuccess;
     } catch (const std::exception& e) {
-        console.err << "spritel: error: " << e.what() << '\n';
+        console.err << errorLine(failureMessage(e, displayPath(options.output)), console.errColour);
         return kExitError;
     }
 }

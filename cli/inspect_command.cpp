@@ -6,6 +6,7 @@
 #include "decode/def_reader.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/printable_text.h"
 
 namespace spritel::cli {
 
@@ -14,7 +15,7 @@ int runInspectCommand(const std::filesystem::path& file, bool json, Console& con
     const std::string name = displayPath(file);
     try {
         const DefOutline info = outlineDefFile(file);
-        console.out << (json ? defReportJson(info, name) : defReportText(info, name));
+        console.out << (json ? defReportJson(info, name) : defReportText(info, terminalText(name)));
         return kExitSuccess;
     } catch (...) {
         return reportDefFileError(console, name);

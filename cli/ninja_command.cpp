@@ -1,11 +1,16 @@
 #include "cli/ninja_command.h"
 
+#include "cli/depfile.h"
+#include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
+#include "compile/def_path_confinement.h"
 #include "core/command_word.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
+#include "core/printable_text.h"
 #include "deflist/deflist.h"
+#include "deflist/settings_block.h"
 
 #include <algorithm>
 #include <map>
@@ -38,13 +43,20 @@ std::vector<fs::path> projectsUnder(const fs::path& folder)
     return found;
 }
 
-// The DEF file a project builds to when no -o is given, as `spritel build` picks it.
+// The DEF file a project builds to when no -o is given, as `spritel build` picks it (and, as
+// there, refused when it would leave the project's folder).
 fs::path defOf(const fs::path& project)
 {
     const DefListFile file = readDefList(project);
-    if (file.content.settings)
-        return project.parent_path() / pathFromText(file.content.settings->defPath);
-    return fs::path(project).replace_extension(".def");
+    if (!file.content.settings)
+        return fs::path(project).replace_extension(".def");
+    try {
+        checkDefPathStaysInProjectFolder(projectFromDefList(file));
+    } catch (const SettingError& e) {
+        throw Error(displayPath(project) + ": line " + std::to_string(settingsBlockLine(Setting::DefPath)) + ": "
+                    + e.what());
+    }
+    return project.parent_path() / pathFromText(file.content.settings->defPath);
 }
 
 // A path as seen from the Ninja file's folder, where ninja runs the commands.
@@ -69,6 +81,15 @@ std::string thisProgram()
 #endif
 }
 
+// A Ninja file has no way to write a line break or "|" inside a path (a bar starts the implicit
+// inputs): such a project is refused by name rather than written into a file Ninja refuses.
+void checkNinjaCanName(const std::string& path, const fs::path& project)
+{
+    if (path.find_first_of("\r\n|") != std::string::npos)
+        throw Error(displayPath(project) + ": the path '" + path
+                    + "' holds a line break or '|', which a Ninja file cannot hold; rename it");
+}
+
 } // namespace
 
 std::string ninjaPath(std::string_view path)
@@ -91,22 +112,35 @@ int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
             throw Error(displayPath(options.folder) + ": holds no .h3l project");
 
         std::string program = options.program.empty() ? thisProgram() : options.program;
+        if (program.find_first_of("\r\n") != std::string::npos)
+            throw Error("--program: '" + program + "' holds a line break, which a Ninja file cannot hold");
         std::string command;
         for (const char c : commandWord(program))
             command += c == '$' ? std::string("$$") : std::string(1, c);
 
         std::string text = "# Written by 'spritel ninja': one DEF file per DefList project under "
-            + displayPath(options.folder) + ".\n"
+            + terminalText(displayPath(options.folder)) + ".\n"
             "rule def\n"
-            "  command = " + command + " build $in -o $out --depfile $out.d -q\n"
+            // "=" and "--" keep a path starting with "-" from reading as an option. The inputs come
+            // back as lines of output: unlike a depfile, a line holds any file name.
+            "  command = " + command + " build --output=$out --print-inputs -q -- $in\n"
             "  description = DEF $out\n"
-            "  depfile = $out.d\n"
-            "  deps = gcc\n\n";
+            "  deps = msvc\n"
+            "  msvc_deps_prefix = " + std::string(kInputLinePrefix) + "\n\n";
         std::map<std::string, std::string> builtBy; // DEF -> project, for outputs named twice
         std::string defaults;
+        std::string warnings;
         for (const auto& project : projects) {
             const std::string def = fromNinjaFolder(defOf(project), ninjaFolder);
             const std::string input = fromNinjaFolder(project, ninjaFolder);
+            checkNinjaCanName(input, project);
+            checkNinjaCanName(def, project);
+            // Ninja's build log separates its fields with tabs: such an output is never found there.
+            if (def.find('\t') != std::string::npos)
+                warnings += diagnosticPrefix(Severity::Warning, console.errColour)
+                    + terminalText(displayPath(project) + ": its DEF file '" + def
+                                   + "' holds a tab, which Ninja's build log cannot hold: ninja rebuilds it every run")
+                    + "\n";
             if (const auto [it, added] = builtBy.emplace(def, input); !added)
                 throw Error(input + ": builds " + def + ", which " + it->second + " builds too");
             text += "build " + ninjaPath(def) + ": def " + ninjaPath(input) + "\n";
@@ -114,13 +148,14 @@ int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
         }
         text += "\ndefault" + defaults + "\n";
         writeFileAtomically(options.output, text);
+        console.err << warnings;
 
         if (!options.quiet)
-            console.out << "wrote " << displayPath(options.output) << ": " << projects.size()
+            console.out << "wrote " << terminalText(displayPath(options.output)) << ": " << projects.size()
                         << (projects.size() == 1 ? " project\n" : " projects\n");
         return kExitSuccess;
     } catch (const std::exception& e) {
-        console.err << "spritel: error: " << e.what() << '\n';
+        console.err << errorLine(exceptionText(e), console.errColour);
         return kExitError;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/limits.h"
+#include "core/printable_text.h"
 #include "core/output_file.h"
 #include "core/png_writer.h"
 #include "decode/def_reader.h"
@@ -76,12 +77,12 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
         if (options.sheet) {
             writeSheet(def, options, name);
             const std::size_t groups = def.outline().groups.size();
-            console.out << "wrote " << displayPath(options.output) << ": " << groups
+            console.out << "wrote " << terminalText(displayPath(options.output)) << ": " << groups
                         << (groups == 1 ? " group\n" : " groups\n");
             return kExitSuccess;
         }
         const std::size_t frames = writeAnimation(def, options, name);
-        console.out << "wrote " << displayPath(options.output) << ": group " << options.group << ", " << frames
+        console.out << "wrote " << terminalText(displayPath(options.output)) << ": group " << options.group << ", " << frames
                     << (frames == 1 ? " frame" : " frames") << " at " << options.fps << " frames a second\n";
         return kExitSuccess;
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "cli/project_check.h"
 
+#include "cli/diagnostics.h"
 #include "core/file_io.h"
 #include "core/frame_groups.h"
 #include "core/group_names.h"
@@ -93,7 +94,11 @@ LintInput lintInput(const LoadedProject& loaded, const BuildCommandOptions& opti
         input.checkMarks.emplace_back(range.first, range.last);
     for (const auto& note : content.notes)
         input.notes.emplace_back(note.line, note.text);
-    input.output = options.writesToStandardOutput() ? PlannedOutput::Stream : PlannedOutput::File;
+    // A DEF path the DefList chose (not -o) must keep the DEF file inside the project's folder.
+    const bool chosenByDefList = !options.output && !options.fromGroups() && content.settings;
+    input.output = options.writesToStandardOutput() ? PlannedOutput::Stream
+        : chosenByDefList                           ? PlannedOutput::FileInProjectFolder
+                                                    : PlannedOutput::File;
     return input;
 }
 
@@ -139,7 +144,7 @@ std::vector<Finding> checkProject(const BuildCommandOptions& options)
             message.erase(0, place.size());
         return {{Severity::Error, e.line(), message}};
     } catch (const std::exception& e) { // the file cannot be read, or memory runs out
-        return {{Severity::Error, 0, e.what()}};
+        return {{Severity::Error, 0, failureMessage(e, name)}};
     }
 }
 

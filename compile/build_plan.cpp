@@ -1,5 +1,6 @@
 #include "compile/build_plan.h"
 
+#include "compile/def_path_confinement.h"
 #include "core/error.h"
 #include "core/integer_text.h"
 #include "core/limits.h"
@@ -50,19 +51,22 @@ FrameFormat frameFormatOf(int frameType)
 }
 
 // The build replaces its output whole, so it must not be one of the files it reads.
-std::filesystem::path checkedOutput(const Project& project, const std::vector<PlannedFrame>& frames)
+std::filesystem::path checkedOutput(const Project& project, const std::vector<PlannedFrame>& frames,
+                                    PlannedOutput output)
 {
     if (project.settings.defPath.empty())
         throw SettingError(Setting::DefPath, "no DEF file path given");
-    const auto output = project.resolve(project.settings.defPath);
-    if (!project.file.empty() && isSameFile(output, project.file))
+    if (output == PlannedOutput::FileInProjectFolder)
+        checkDefPathStaysInProjectFolder(project);
+    const auto path = project.resolve(project.settings.defPath);
+    if (!project.file.empty() && isSameFile(path, project.file))
         throw SettingError(Setting::DefPath, "the DEF file would replace the project's DefList; choose another DEF file");
     for (const auto& frame : frames)
-        if (isSameFile(output, frame.path))
+        if (isSameFile(path, frame.path))
             throw SettingError(Setting::DefPath, "the DEF file would replace the bitmap of entry "
                                                      + std::to_string(frame.position) + " (" + frame.entry
                                                      + "); choose another DEF file");
-    return output;
+    return path;
 }
 
 } // namespace
@@ -124,8 +128,8 @@ BuildPlan planBuild(const Project& project, PlannedOutput output)
     for (std::size_t g = 0; g < plan.groups.size(); ++g)
         plan.groups[g].number = numbers[g];
 
-    if (output == PlannedOutput::File)
-        plan.output = checkedOutput(project, plan.frames);
+    if (output != PlannedOutput::Stream)
+        plan.output = checkedOutput(project, plan.frames, output);
     return plan;
 }
 

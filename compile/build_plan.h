@@ -45,12 +45,14 @@ struct BuildPlan {
     std::filesystem::path output;     // the DEF file; empty when the bytes go to a stream
 };
 
-enum class PlannedOutput { File, Stream };
+// Where the DEF goes: a file, a file that must stay inside the project's folder (the DefList
+// chose it, not the user), or a stream.
+enum class PlannedOutput { File, FileInProjectFolder, Stream };
 
 // Checks what the build reads of the settings, the list's shape (a final separator entry is
 // taken as present when missing) and the output, and resolves group numbers, frame names and
 // paths. Frame type and DEF type must be chosen (0 or more). A DEF file must not be the project's
-// DefList or one of its bitmaps. Setting faults throw SettingError naming the setting; list
+// DefList or one of its bitmaps (nor outside the project's folder, for FileInProjectFolder). Setting faults throw SettingError naming the setting; list
 // faults throw Error naming the entry or group.
 BuildPlan planBuild(const Project& project, PlannedOutput output = PlannedOutput::File);
 

@@ -1,9 +1,9 @@
 #include "core/group_names.h"
 
 #include "core/error.h"
+#include "core/printable_text.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace spritel {
 
@@ -85,9 +85,7 @@ std::string frameNameText(const FrameNameField& name)
         } else if (byte >= 0x20 && byte < 0x7F) {
             text += static_cast<char>(byte);
         } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
+            appendEscapedByte(text, byte);
         }
     }
     return text;

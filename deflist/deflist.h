@@ -87,7 +87,8 @@ Project projectFromDefList(const DefListFile& file);
 // marker on each group's last line. CR LF line ends. A frame path is saved with "bmp" as its
 // last three characters; when they already spell "bmp" or "png" in any letter case they stay. A separator entry that stands first or
 // right after another one gets a line of its own that holds only its marker; groups past the end
-// of the group-number table are written as 0.
+// of the group-number table are written as 0. A frame path or setting holding a line break
+// (CR or LF), which would read back as other lines, throws Error naming it.
 std::string formatDefList(const FrameList& list, const BuildSettings& settings);
 
 // The name a save writes to: the extension replaced by ".H3L" (added when there is none). An

@@ -1,5 +1,6 @@
 #include "deflist/deflist.h"
 
+#include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
 #include "deflist/settings_block.h"
@@ -31,13 +32,25 @@ std::string frameLineText(const std::string& entry)
     return entry.substr(0, keep) + "bmp";
 }
 
+// A line break inside a text would end its line early: the DefList would read back as other
+// lines (other frames, other settings) than were written.
+void checkOneLine(const std::string& text, const char* what)
+{
+    if (text.find_first_of("\r\n") != std::string::npos)
+        throw Error(std::string(what) + " '" + text
+                    + "' holds a line break, which a DefList line cannot hold; rename it without one");
+}
+
 } // namespace
 
 std::string formatDefList(const FrameList& list, const BuildSettings& settings)
 {
     std::string out;
-    for (const auto& line : formatSettingsBlock(settings))
-        out.append(line).append(kLineEnd);
+    const auto settingLines = formatSettingsBlock(settings);
+    for (std::size_t i = 0; i < settingLines.size(); ++i) {
+        checkOneLine(settingLines[i], ("setting on line " + std::to_string(i + 1)).c_str());
+        out.append(settingLines[i]).append(kLineEnd);
+    }
 
     const auto& table = list.groupNumbers();
     std::size_t k = 0; // separator entries met so far
@@ -49,6 +62,7 @@ std::string formatDefList(const FrameList& list, const BuildSettings& settings)
             ++k;
             continue;
         }
+        checkOneLine(list[i].text, "frame path");
         out.append(frameLineText(list[i].text));
         const bool markerFollows = i + 1 < list.size() && list[i + 1].isSeparator();
         if (!markerFollows)

@@ -4,6 +4,7 @@
 #include "cli/diagnostics.h"
 #include "cli/json_text.h"
 #include "core/bitmap.h"
+#include "core/error.h"
 #include "core/file_io.h"
 #include "tests/cli/cli_test_project.h"
 #include "tests/support/test_support.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 namespace spritel::cli {
 namespace {
@@ -294,6 +297,25 @@ TEST(Colours, OnlyOnATerminalWithoutNoColor)
     EXPECT_EQ(diagnosticPrefix(Severity::Warning, false), "spritel: warning: ");
     EXPECT_EQ(diagnosticPrefix(Severity::Warning, true), "spritel: \x1b[1;33mwarning:\x1b[0m ");
     EXPECT_EQ(diagnosticPrefix(Severity::Error, true), "spritel: \x1b[1;31merror:\x1b[0m ");
+}
+
+// Only the program's own prefix may colour a line: what it quotes comes through escaped.
+TEST(Diagnostics, EscapeTheirTextButNotTheirColours)
+{
+    EXPECT_EQ(errorLine("p.h3l: frame '\x1b[2J.bmp'", true),
+              "spritel: \x1b[1;31merror:\x1b[0m p.h3l: frame '\\x1B[2J.bmp'\n");
+    EXPECT_EQ(findingLine({Severity::Warning, 4, "frame 'a\nb'"}, "p\x07.h3l", false),
+              "spritel: warning: p\\x07.h3l: line 4: frame 'a\\x0Ab'\n");
+}
+
+// A size too large to allocate names the file it came from, never a bare std::bad_alloc.
+TEST(Diagnostics, FailedAllocationNamesTheFile)
+{
+    EXPECT_EQ(failureMessage(std::bad_alloc(), "c.def"),
+              "c.def: not enough memory for what it holds (a size in it may be damaged)");
+    EXPECT_EQ(failureMessage(std::length_error("vector::reserve"), "c.def"),
+              "c.def: not enough memory for what it holds (a size in it may be damaged)");
+    EXPECT_EQ(failureMessage(Error("c.def: holds no frames"), "c.def"), "c.def: holds no frames");
 }
 
 } // namespace
