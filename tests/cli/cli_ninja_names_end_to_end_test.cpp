@@ -36,8 +36,7 @@ protected:
 
 TEST_P(SpritelNinjaNames, BuildOnceThenNothingToDo)
 {
-    if (!test::kMakeAndNinjaRun)
-        GTEST_SKIP() << "needs make and ninja for this system";
+    SPRITEL_NEEDS_PROGRAM("ninja", "ninja-build");
     const NameCase& c = GetParam();
     const fs::path folder = dir / ("mod/" + c.folder);
     fs::create_directories(folder);
@@ -75,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 // command line, where they must not read as options.
 TEST(SpritelNinja, ProjectPathStartingWithADashIsNoOption)
 {
-    if (!test::kMakeAndNinjaRun)
-        GTEST_SKIP() << "needs make and ninja for this system";
+    SPRITEL_NEEDS_PROGRAM("ninja", "ninja-build");
     test::TempDir dir;
     fs::create_directories(dir / "-mod");
     writeBitmap(dir / "-mod/a.bmp", test::figure(1));
