@@ -86,8 +86,10 @@ TEST_P(SpritelDefPathTable, BuildCheckAndNinjaKeepTheDefInTheProjectFolder)
     EXPECT_NE(check.out.find("spritel: error: " + line), std::string::npos) << check.out;
     EXPECT_NE(check.out.find(c.reason), std::string::npos) << check.out;
 
+    // ninja names the project as it found it, with the system's separator.
+    const std::string foundLine = fs::path("mod/knight.h3l").make_preferred().string() + ": line 3: DEF path '";
     EXPECT_EQ(ninja.exitCode, 1);
-    EXPECT_NE(ninja.err.find(line), std::string::npos) << ninja.err;
+    EXPECT_NE(ninja.err.find(foundLine), std::string::npos) << ninja.err;
     EXPECT_FALSE(fs::exists(dir / "build.ninja"));
 }
 

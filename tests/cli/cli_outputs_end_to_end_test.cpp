@@ -101,6 +101,9 @@ TEST_F(SpritelOutputs, ExtractIntoTheProjectsFolderIsRefusedAndChangesNothing)
 // No command replaces what it reads, by its own name or through a link of either kind.
 TEST_F(SpritelOutputs, OutputThatIsOneOfTheInputsIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links cannot be made under Wine";
+#endif
     fs::copy_file(dir / "t.def", dir / "c.def");
     // A DEF named like the project its extraction writes.
     fs::create_directory(dir / "x");
@@ -144,6 +147,9 @@ TEST_F(SpritelOutputs, OutputThatIsOneOfTheInputsIsRefused)
 // --force it is refused, with it the link itself gives way and its target keeps its bytes.
 TEST_F(SpritelOutputs, LinkInTheOutputFolderNeverHasItsTargetReplaced)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links cannot be made under Wine";
+#endif
     test::writeText(dir / "victim.txt", "someone else's file");
     for (const bool force : {false, true}) {
         for (const std::string command : {"extract", "convert"}) {
