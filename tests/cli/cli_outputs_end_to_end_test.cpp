@@ -275,7 +275,13 @@ TEST(SpritelExtractMany, InterruptedExtractionLeavesNothingOrEverything)
         if (fs::exists(out))
             files = static_cast<std::size_t>(std::distance(fs::directory_iterator(out), fs::directory_iterator()));
         EXPECT_TRUE(files == 0 || files == all) << "interrupted at " << step << "/10: " << files << " files";
-        EXPECT_EQ(files == all, WIFEXITED(status) && WEXITSTATUS(status) == 0) << "at " << step << "/10";
+        // A signal that comes during the renames is acted on once they are done: the run then
+        // ends by the signal with every file in place. A run that succeeded wrote them all.
+        const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool interrupted = WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
+        EXPECT_TRUE(succeeded || interrupted) << "at " << step << "/10: status " << status;
+        if (succeeded)
+            EXPECT_EQ(files, all) << "at " << step << "/10";
         if (files == all) {
             EXPECT_EQ(changedFiles(contentsOf(dir / "whole"), contentsOf(out)), std::vector<std::string>{})
                 << "at " << step << "/10";
