@@ -280,8 +280,9 @@ TEST(SpritelExtractMany, InterruptedExtractionLeavesNothingOrEverything)
         const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         const bool interrupted = WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
         EXPECT_TRUE(succeeded || interrupted) << "at " << step << "/10: status " << status;
-        if (succeeded)
+        if (succeeded) {
             EXPECT_EQ(files, all) << "at " << step << "/10";
+        }
         if (files == all) {
             EXPECT_EQ(changedFiles(contentsOf(dir / "whole"), contentsOf(out)), std::vector<std::string>{})
                 << "at " << step << "/10";
