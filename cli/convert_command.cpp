@@ -11,7 +11,6 @@
 #include "core/output_file.h"
 
 #include <map>
-#include <system_error>
 
 namespace spritel::cli {
 
@@ -19,7 +18,7 @@ namespace {
 
 // DIR/NAME.bmp for every input. Two inputs with one name would lose a picture; an output may be
 // none of the inputs, and (without --force) no file may stand under its name.
-std::vector<std::filesystem::path> outputPaths(const ConvertCommandOptions& options)
+std::vector<std::filesystem::path> outputPaths(const ConvertCommandOptions& options, ExistingFile existing)
 {
     std::vector<CommandFile> read;
     for (const auto& input : options.inputs)
@@ -32,12 +31,7 @@ std::vector<std::filesystem::path> outputPaths(const ConvertCommandOptions& opti
         if (const auto [at, added] = taken.emplace(output, input); !added)
             throw Error(displayPath(input) + ": would be written to " + displayPath(output) + " like "
                         + displayPath(at->second) + "; convert them into separate folders");
-        refuseOutputThatIsInput({output, "the converted picture"}, read);
-        std::error_code ec;
-        const auto type = std::filesystem::symlink_status(output, ec).type();
-        if (!options.replaceExisting && type != std::filesystem::file_type::not_found
-            && type != std::filesystem::file_type::none)
-            throw OutputExistsError(output);
+        refuseOutputNamedAfterInput({output, "the converted picture"}, read, existing);
         outputs.push_back(std::move(output));
     }
     return outputs;
@@ -49,9 +43,9 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
 {
     MappingSummary mapping;
     try {
-        const auto outputs = outputPaths(options);
-        const FrameColours colours = chooseFrameColours(options.inputs, options.colours);
         const ExistingFile existing = options.replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
+        const auto outputs = outputPaths(options, existing);
+        const FrameColours colours = chooseFrameColours(options.inputs, options.colours);
         // Each picture is written, flushed and closed before the next; all are renamed together.
         std::vector<StagedFile> staged;
         staged.reserve(outputs.size());
@@ -62,9 +56,6 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
             file.finish();
         }
         commitTogether(staged);
-    } catch (const OutputExistsError& e) {
-        console.err << "spritel: error: " << e.what() << " (--force replaces it)\n";
-        return kExitError;
     } catch (const std::exception& e) {
         console.err << errorLine(exceptionText(e), console.errColour);
         return kExitError;

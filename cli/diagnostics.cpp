@@ -2,6 +2,7 @@
 
 #include "cli/json_text.h"
 #include "core/error.h"
+#include "core/output_file.h"
 #include "core/printable_text.h"
 
 #include <new>
@@ -46,13 +47,15 @@ std::string exceptionText(const std::exception& e)
 {
     if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
         return "not enough memory for what it holds (a size in it may be damaged)";
+    if (dynamic_cast<const OutputExistsError*>(&e))
+        return std::string(e.what()) + " (--force replaces it)";
     return e.what();
 }
 
 std::string failureMessage(const std::exception& e, const std::string& name)
 {
     if (dynamic_cast<const Error*>(&e))
-        return e.what();
+        return exceptionText(e);
     return name + ": " + exceptionText(e);
 }
 

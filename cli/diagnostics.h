@@ -19,7 +19,8 @@ std::string findingLine(const Finding& finding, const std::string& projectName, 
 std::string errorLine(std::string_view message, bool colour);
 
 // An exception's message; for a failed allocation (a size read from a file too large to hold)
-// words saying so, never a bare "std::bad_alloc".
+// words saying so, never a bare "std::bad_alloc"; for a file that stands in the way, how to
+// replace it.
 std::string exceptionText(const std::exception& e);
 
 // The same for a message about `name`, the file being read or written: the core's errors name

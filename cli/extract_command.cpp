@@ -4,7 +4,6 @@
 #include "cli/exit_codes.h"
 #include "core/error.h"
 #include "core/file_io.h"
-#include "core/output_file.h"
 #include "core/printable_text.h"
 
 namespace spritel::cli {
@@ -24,9 +23,6 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
             console.out << "rebuild with: " << terminalText(result.rebuildCommand) << '\n';
         }
         return kExitSuccess;
-    } catch (const OutputExistsError& e) {
-        console.err << "spritel: error: " << e.what() << " (--force replaces it)\n";
-        return kExitError;
     } catch (...) {
         return reportDefFileError(console, name);
     }

@@ -474,6 +474,17 @@ void refuseOutputThatIsInput(const CommandFile& output, std::span<const CommandF
                         + "; choose another file");
 }
 
+void refuseOutputNamedAfterInput(const CommandFile& output, std::span<const CommandFile> inputs,
+                                 ExistingFile existing)
+{
+    refuseOutputThatIsInput(output, inputs);
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(output.path, ec).type();
+    if (existing == ExistingFile::Refuse && type != std::filesystem::file_type::not_found
+        && type != std::filesystem::file_type::none)
+        throw OutputExistsError(output.path);
+}
+
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data)
 {
     StagedFile file(path);

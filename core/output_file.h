@@ -114,6 +114,13 @@ bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // choose another file" when `output` is one of `inputs`.
 void refuseOutputThatIsInput(const CommandFile& output, std::span<const CommandFile> inputs);
 
+// The check made for every file named after input data before any of them is written: it is none
+// of `inputs`, and unless `existing` allows replacing, nothing stands under its name
+// (OutputExistsError). A name that cannot be looked at is left to the write, which names the
+// real reason.
+void refuseOutputNamedAfterInput(const CommandFile& output, std::span<const CommandFile> inputs,
+                                 ExistingFile existing);
+
 // Writes `data` through a StagedFile and commits it.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 void writeFileAtomically(const std::filesystem::path& path, const std::string& text);

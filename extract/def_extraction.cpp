@@ -303,14 +303,8 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     for (const auto& picture : pictures)
         outputs.push_back(folder / picture.file);
     outputs.push_back(result.project);
-    for (const auto& output : outputs) {
-        refuseOutputThatIsInput({output, "an extracted file"}, read);
-        // A name that cannot be looked at is left to the write, which names the real reason.
-        std::error_code ec;
-        const auto type = std::filesystem::symlink_status(output, ec).type();
-        if (!replaceExisting && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none)
-            throw OutputExistsError(output);
-    }
+    for (const auto& output : outputs)
+        refuseOutputNamedAfterInput({output, "an extracted file"}, read, existing);
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
