@@ -7,7 +7,6 @@
 #include "cli/json_text.h"
 #include "cli/palette_report.h"
 #include "cli/project_check.h"
-#include "compile/def_path_confinement.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/printable_text.h"
@@ -82,16 +81,11 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     Project project;
     std::string projectName; // names the project in messages
     std::vector<Finding> warnings;
+    bool defPathInProjectFolder = false;
     try {
         LoadedProject loaded = loadProject(options);
         const LintInput input = lintInput(loaded, options);
-        if (input.output == PlannedOutput::FileInProjectFolder) {
-            try {
-                checkDefPathStaysInProjectFolder(loaded.project);
-            } catch (const SettingError& e) {
-                return fail(console, settingMessage(e, loaded.name, loaded.file, options));
-            }
-        }
+        defPathInProjectFolder = input.output == PlannedOutput::FileInProjectFolder;
         // The build would stop at the first of them, without the DefList's line.
         if (const auto missing = missingFrameFiles(input); !missing.empty()) {
             for (const auto& finding : missing)
@@ -115,6 +109,7 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
             console.err << findingLine(warning, projectName, console.errColour);
 
     BuildOutputs outputs;
+    outputs.defPathInProjectFolder = defPathInProjectFolder;
     if (options.writesToStandardOutput()) {
         useBinaryStandardOutput();
         outputs.stream = [&](std::span<const std::uint8_t> bytes) {

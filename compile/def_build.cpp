@@ -204,7 +204,9 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     }
 
     // Everything that can be known in advance is checked before the list or any file changes.
-    const BuildPlan plan = planBuild(project, outputs.stream ? PlannedOutput::Stream : PlannedOutput::File);
+    const BuildPlan plan = planBuild(project, outputs.stream                   ? PlannedOutput::Stream
+                                              : outputs.defPathInProjectFolder ? PlannedOutput::FileInProjectFolder
+                                                                               : PlannedOutput::File);
     refuseCompanionsOverInputs(project, plan, outputs);
     // Without the palette check, frames whose colours differ at all are only reported.
     if (!project.settings.paletteCheck && project.colours.warnAboutPalettes)

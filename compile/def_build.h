@@ -62,6 +62,9 @@ struct BuildOutputs {
     // in one or more pieces, once every frame is encoded.
     std::function<void(std::span<const std::uint8_t>)> stream;
     std::vector<CompanionOutput> companions;
+    // The DEF path came from the project file itself, not from whoever runs the build: it must
+    // keep the DEF file inside the project's folder (compile/def_path_confinement.h).
+    bool defPathInProjectFolder = false;
 };
 
 // The build: checks the settings, the list's shape and the output, runs the palette check when
