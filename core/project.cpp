@@ -33,4 +33,13 @@ void moveProjectFolder(Project& project, const std::filesystem::path& newFolder)
     project.folder = newFolder;
 }
 
+std::string frameEntryText(const Project& project, const std::filesystem::path& file)
+{
+    if (project.file.empty())
+        return genericPathText(file);
+    const auto target = normalAbsolute(file);
+    const auto relative = target.lexically_relative(normalAbsolute(project.folder.empty() ? "." : project.folder));
+    return genericPathText(relative.empty() ? target : relative);
+}
+
 } // namespace spritel

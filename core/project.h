@@ -51,4 +51,9 @@ struct Project {
 // folder stays the same.
 void moveProjectFolder(Project& project, const std::filesystem::path& newFolder);
 
+// The entry text for a frame file added to the project: relative to the project's folder once the
+// project has a DefList, so that the DefList and its frames can be moved and shared together
+// (absolute when the two share no root); the path as given while there is no DefList.
+std::string frameEntryText(const Project& project, const std::filesystem::path& file);
+
 } // namespace spritel
