@@ -29,6 +29,16 @@ public:
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
         failed = true;
     }
+    bool yesNo(const QString& text, const QString&) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return true;
+    }
+    SaveAnswer askToSave(const QString& text, const QString&) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return SaveAnswer::Discard;
+    }
     bool failed = false;
 };
 

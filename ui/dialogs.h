@@ -48,6 +48,14 @@ public:
 
     // The error box shown when a handler fails: the failure's message, nothing to choose.
     virtual void error(const QString& text) = 0;
+
+    // A question with Tak and Nie; true only for Tak.
+    virtual bool yesNo(const QString& text, const QString& caption) = 0;
+
+    // Before unsaved changes would be lost: Zapisz, Nie zapisuj or Anuluj (also Escape and
+    // closing the box).
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer askToSave(const QString& text, const QString& caption) = 0;
 };
 
 // What a confirm of `dialog` with `file` chosen leaves behind: the file name it remembers and,

@@ -12,6 +12,8 @@ public:
     void message(const QString& text, const QString& caption) override;
     bool question(const QString& text, const QString& caption) override;
     void error(const QString& text) override;
+    bool yesNo(const QString& text, const QString& caption) override;
+    SaveAnswer askToSave(const QString& text, const QString& caption) override;
 };
 
 } // namespace spritel::ui

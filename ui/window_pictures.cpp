@@ -174,6 +174,8 @@ public:
     void message(const QString&, const QString&) override {}
     bool question(const QString&, const QString&) override { return false; }
     void error(const QString& text) override { QTextStream(stderr) << text << '\n'; }
+    bool yesNo(const QString&, const QString&) override { return false; }
+    SaveAnswer askToSave(const QString&, const QString&) override { return SaveAnswer::Cancel; }
 };
 
 } // namespace

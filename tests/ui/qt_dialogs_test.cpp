@@ -4,6 +4,7 @@
 #include "ui/qt_dialogs.h"
 #include "ui/translations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -62,6 +64,34 @@ void typeFileName(QFileDialog* box, const QString& text)
     QTest::keyClicks(name, text);
 }
 
+// The user's own input to a box: a key, or a click in the middle of the button showing `text`.
+std::function<void(QWidget*)> key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = {})
+{
+    return [pressed, modifiers](QWidget* modal) { QTest::keyClick(modal->windowHandle(), pressed, modifiers); };
+}
+
+std::function<void(QWidget*)> click(const QString& text)
+{
+    return [text](QWidget* modal) {
+        for (auto* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text().remove(u'&') != text)
+                continue;
+            QTest::mouseClick(modal->windowHandle(), Qt::LeftButton, {}, button->mapTo(modal, button->rect().center()));
+            return;
+        }
+        QFAIL(qPrintable(u"no button "_s + text));
+    };
+}
+
+QStringList buttonTexts(QWidget* modal)
+{
+    QStringList texts;
+    for (auto* button : qobject_cast<QMessageBox*>(modal)->buttons())
+        texts.append(button->text().remove(u'&'));
+    texts.sort();
+    return texts;
+}
+
 void press(QWidget* modal, QMessageBox::StandardButton which)
 {
     auto* box = qobject_cast<QMessageBox*>(modal);
@@ -70,6 +100,8 @@ void press(QWidget* modal, QMessageBox::StandardButton which)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<void(QWidget*)>)
 
 class QtDialogsTest : public QObject {
     Q_OBJECT
@@ -116,6 +148,65 @@ private slots:
                    [&] { answer = dialogs.question(u"Do you wnat continue?"_s, u"!Atantion"_s); });
         QCOMPARE(answer, expected);
         QCOMPARE(icon, QMessageBox::NoIcon);
+    }
+
+    // Before unsaved changes are lost: three answers, Zapisz the default, Escape cancels.
+    void saveQuestionTakesKeysAndClicks_data()
+    {
+        QTest::addColumn<std::function<void(QWidget*)>>("act");
+        QTest::addColumn<int>("expected");
+        using Answer = Dialogs::SaveAnswer;
+        QTest::newRow("Return") << key(Qt::Key_Return) << int(Answer::Save);
+        QTest::newRow("Escape") << key(Qt::Key_Escape) << int(Answer::Cancel);
+        QTest::newRow("Alt+N") << key(Qt::Key_N, Qt::AltModifier) << int(Answer::Discard);
+        QTest::newRow("click Nie zapisuj") << click(u"Nie zapisuj"_s) << int(Answer::Discard);
+        QTest::newRow("click Anuluj") << click(u"Anuluj"_s) << int(Answer::Cancel);
+        QTest::newRow("click Zapisz") << click(u"Zapisz"_s) << int(Answer::Save);
+    }
+    void saveQuestionTakesKeysAndClicks()
+    {
+        QFETCH(std::function<void(QWidget*)>, act);
+        QFETCH(int, expected);
+        QtDialogs dialogs;
+        auto answer = Dialogs::SaveAnswer(-1);
+        QStringList buttons;
+        QString text;
+        whileModal({[&](QWidget* modal) {
+                       buttons = buttonTexts(modal);
+                       text = qobject_cast<QMessageBox*>(modal)->text();
+                       act(modal);
+                   }},
+                   [&] { answer = dialogs.askToSave(u"Zapisać zmiany?"_s, u"Niezapisane zmiany"_s); });
+        QCOMPARE(int(answer), expected);
+        QCOMPARE(buttons, (QStringList{u"Anuluj"_s, u"Nie zapisuj"_s, u"Zapisz"_s}));
+        QCOMPARE(text, u"Zapisać zmiany?"_s);
+    }
+
+    // Before a file is replaced: Tak or Nie, and Nie is what Return and Escape give.
+    void yesNoTakesKeysAndClicks_data()
+    {
+        QTest::addColumn<std::function<void(QWidget*)>>("act");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("Return") << key(Qt::Key_Return) << false;
+        QTest::newRow("Escape") << key(Qt::Key_Escape) << false;
+        QTest::newRow("Alt+T") << key(Qt::Key_T, Qt::AltModifier) << true;
+        QTest::newRow("click Tak") << click(u"Tak"_s) << true;
+        QTest::newRow("click Nie") << click(u"Nie"_s) << false;
+    }
+    void yesNoTakesKeysAndClicks()
+    {
+        QFETCH(std::function<void(QWidget*)>, act);
+        QFETCH(bool, expected);
+        QtDialogs dialogs;
+        bool answer = !expected;
+        QStringList buttons;
+        whileModal({[&](QWidget* modal) {
+                       buttons = buttonTexts(modal);
+                       act(modal);
+                   }},
+                   [&] { answer = dialogs.yesNo(u"Plik a.h3l już istnieje. Zastąpić go?"_s, u"Zapisz"_s); });
+        QCOMPARE(answer, expected);
+        QCOMPARE(buttons, (QStringList{u"Nie"_s, u"Tak"_s}));
     }
 
     void openDialogOffersItsFiltersAndSeveralFiles()

@@ -19,6 +19,16 @@ void ScriptedDialogs::answerQuestion(bool ok)
     questionAnswers_.push_back(ok);
 }
 
+void ScriptedDialogs::answerYesNo(bool yes)
+{
+    yesNoAnswers_.push_back(yes);
+}
+
+void ScriptedDialogs::answerSave(SaveAnswer answer)
+{
+    saveAnswers_.push_back(answer);
+}
+
 qsizetype ScriptedDialogs::count(Kind kind) const
 {
     return all(kind).size();
@@ -67,6 +77,30 @@ bool ScriptedDialogs::question(const QString& text, const QString& caption)
 void ScriptedDialogs::error(const QString& text)
 {
     shown.append({Kind::Error, text, QString()});
+}
+
+bool ScriptedDialogs::yesNo(const QString& text, const QString& caption)
+{
+    shown.append({Kind::YesNo, text, caption});
+    if (yesNoAnswers_.empty()) {
+        unanswered.append(text);
+        return false;
+    }
+    const bool yes = yesNoAnswers_.front();
+    yesNoAnswers_.pop_front();
+    return yes;
+}
+
+Dialogs::SaveAnswer ScriptedDialogs::askToSave(const QString& text, const QString& caption)
+{
+    shown.append({Kind::SaveQuestion, text, caption});
+    if (saveAnswers_.empty()) {
+        unanswered.append(text);
+        return SaveAnswer::Cancel;
+    }
+    const SaveAnswer answer = saveAnswers_.front();
+    saveAnswers_.pop_front();
+    return answer;
 }
 
 } // namespace spritel::ui::test

@@ -15,7 +15,7 @@ namespace spritel::ui::test {
 // or question that comes without a scripted answer is cancelled and noted in `unanswered`.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Question, Error };
+    enum class Kind { Message, Question, Error, YesNo, SaveQuestion };
     struct Shown {
         Kind kind;
         QString text;
@@ -27,6 +27,10 @@ public:
     void cancelFiles();
     // The next question is answered OK (true) or Cancel.
     void answerQuestion(bool ok);
+    // The next yes/no question is answered Tak (true) or Nie.
+    void answerYesNo(bool yes);
+    // The next "save the changes?" question gets this answer; without one it is cancelled.
+    void answerSave(SaveAnswer answer);
 
     QList<Shown> shown;             // message boxes, questions and error boxes, in order
     QList<FileDialog> fileDialogs;  // each file dialog as it was opened
@@ -39,6 +43,8 @@ public:
     void message(const QString& text, const QString& caption) override;
     bool question(const QString& text, const QString& caption) override;
     void error(const QString& text) override;
+    bool yesNo(const QString& text, const QString& caption) override;
+    SaveAnswer askToSave(const QString& text, const QString& caption) override;
 
 private:
     struct FileAnswer {
@@ -47,6 +53,8 @@ private:
     };
     std::deque<FileAnswer> fileAnswers_;
     std::deque<bool> questionAnswers_;
+    std::deque<bool> yesNoAnswers_;
+    std::deque<SaveAnswer> saveAnswers_;
 };
 
 } // namespace spritel::ui::test
