@@ -3,6 +3,7 @@
 #include "ui/back2.h"
 
 #include "core/bitmap.h"
+#include "core/error.h"
 #include "core/file_io.h"
 #include "ui/app_icon.h"
 #include "ui/check_list_box.h"
@@ -47,6 +48,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     createDefViewerOpening();
     setAcceptDrops(true); // DEF files, DefLists and pictures (back2_drops.cpp)
     FormCreate();
+    watchForChanges(); // the start-up state is the one there is nothing to save of
 }
 
 TForm1::~TForm1() = default;
@@ -186,6 +188,7 @@ void TForm1::refreshListBox()
     }
     const auto selection = project_.frames.selection();
     ListBox1->setRows(texts, checked, selection ? static_cast<int>(*selection) : -1);
+    showChangedState(); // every change to the list ends here
 }
 
 void TForm1::setCheckBox(QCheckBox* box, bool checked)
@@ -194,9 +197,20 @@ void TForm1::setCheckBox(QCheckBox* box, bool checked)
         box->setChecked(checked);
 }
 
+void TForm1::introduceErrors(const QString& intro, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& failure) {
+        throw Error(intro.arg(QString::fromUtf8(failure.what())).toStdString());
+    }
+}
+
 void TForm1::showBitmapSize(const std::string& entryText)
 {
-    const BitmapInfo info = readBitmapInfo(project_.resolve(entryText));
+    BitmapInfo info;
+    introduceErrors(QStringLiteral("Nie można odczytać wymiarów obrazu: %1"),
+                    [&] { info = readBitmapInfo(project_.resolve(entryText)); });
     Edit1->setText(QString::number(static_cast<std::uint32_t>(info.width)));
     Edit2->setText(QString::number(static_cast<std::uint32_t>(info.height)));
 }
@@ -219,6 +233,13 @@ void TForm1::setGauge(int value)
         Gauge1->setToolTip(kGaugeToolTip);
     }
     Gauge1->setValue(std::clamp(value, 0, 100));
+}
+
+void TForm1::resetGauge()
+{
+    Gauge1->setValue(0);
+    Gauge1->setFormat(QStringLiteral("%p%"));
+    Gauge1->setToolTip(kGaugeToolTip);
 }
 
 void TForm1::showWrittenPath(const std::filesystem::path& output, const QString& mapping)

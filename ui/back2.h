@@ -17,6 +17,7 @@
 #include <string>
 
 class QCheckBox;
+class QCloseEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -156,6 +157,9 @@ public:
 
     // Runs `body`; an exception ends it and its message is shown in the error box.
     void runHandler(const std::function<void()>& body);
+    // Runs `body`; an exception it throws is thrown again as Error with `intro` (Polish, with %1
+    // for the reader's own message) around its message, so the error box says what failed.
+    static void introduceErrors(const QString& intro, const std::function<void()>& body);
 
     // The settings as the controls hold them, and the reverse as a DefList load applies them.
     BuildSettings settingsFromControls() const;
@@ -203,13 +207,31 @@ public:
     };
     static DroppedFiles droppedFiles(const QMimeData* data);
 
-    // Inserts `files` into the frame list as the add dialog's answer is inserted.
+    // Inserts `files` into the frame list as the add dialog's answer is inserted: relative to
+    // the DefList's folder when the project has one.
     void addFrameFiles(const QStringList& files);
+
+    // "Zapisz jako DefListę" after its dialog: asks before replacing an existing file, saves, and
+    // the project then counts as saved. False when nothing was saved (an empty list, a cancel,
+    // an error, which shows the error box).
+    bool saveProject();
+
+    // Whether the project differs from what was last loaded, saved or started with "Nowy" in
+    // anything a DefList keeps (the frame list and the settings controls). An empty list has
+    // nothing a save could keep.
+    bool hasUnsavedChanges() const;
+    // Before an action that would lose unsaved changes: asks whether to save them. True when the
+    // action may go on (nothing unsaved, saved, or the user chose not to save).
+    bool keepOrDiscardChanges();
+
+    // The gauge as at start: 0, its percentage text and its tooltip (a new project, a failed build).
+    void resetGauge();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -231,6 +253,14 @@ private:
     QString startDirectory_;
     std::unique_ptr<QWidget> helpWindow_;
     RememberedPlaces places_;
+
+    // Unsaved changes (back2_unsaved.cpp): the project as last loaded or saved, and the title.
+    void watchForChanges();
+    QString projectState() const;
+    void markUnchanged();
+    void showChangedState();
+    void showStatus(const QString& text);
+    QString savedState_;
 };
 
 } // namespace spritel::ui

@@ -11,31 +11,61 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace spritel::ui {
 
 void TForm1::BitBtn1Click()
 {
-    runHandler([this] {
+    saveProject();
+}
+
+bool TForm1::saveProject()
+{
+    bool saved = false;
+    runHandler([&] {
         if (project_.frames.empty())
             return;
-        const auto files = ask(SaveDialog2);
-        if (!files)
-            return;
+        std::optional<QStringList> files;
+        for (;;) {
+            files = ask(SaveDialog2);
+            if (!files)
+                return;
+            // The file the save would write, which may differ from the chosen name's extension.
+            const auto target = defListSavePath(pathFromText(files->first().toStdString()));
+            std::error_code error;
+            if (!std::filesystem::exists(target, error))
+                break;
+            const QString shown = QDir::toNativeSeparators(QString::fromStdString(displayPath(target)));
+            if (dialogs_.yesNo(QStringLiteral("Plik %1 już istnieje. Zastąpić go?").arg(shown),
+                               QStringLiteral("Zapisz jako DefListę")))
+                break;
+            // Not this one: back to the dialog, which opens where it was left.
+        }
         project_.settings = settingsFromControls();
-        saveDefList(project_, pathFromText(files->first().toStdString()));
+        introduceErrors(QStringLiteral("Nie można zapisać DefListy: %1"),
+                        [&] { saveDefList(project_, pathFromText(files->first().toStdString())); });
         places_.addRecentProject(files->first());
         // Saved into another folder, relative paths now lead from there.
         Edit3->setText(QString::fromStdString(project_.settings.defPath));
         refreshListBox();
+        markUnchanged();
+        saved = true;
     });
+    return saved;
 }
 
 void TForm1::Button4Click()
 {
     runHandler([this] {
+        if (!keepOrDiscardChanges())
+            return;
         // The file's kind comes from its text, whichever file type the dialog showed, so that a
         // saved project never loads its settings lines as frames.
         if (const auto files = ask(OpenDialog2)) {
@@ -48,26 +78,44 @@ void TForm1::Button4Click()
 
 void TForm1::loadDefList(const QString& path)
 {
-    // The whole file is read first: an error leaves the project as it was.
-    const DefListFile file = readDefList(pathFromText(path.toStdString()));
+    // The whole file is read first: an error leaves the project as it was. The file is named by
+    // its full path from here on, so a later move of the current directory cannot change it.
+    DefListFile file;
+    introduceErrors(QStringLiteral("Nie można wczytać DefListy: %1"), [&] {
+        file = readDefList(std::filesystem::absolute(pathFromText(path.toStdString())).lexically_normal());
+    });
     if (file.content.settings)
         applySettings(*file.content.settings);
     applyDefList(project_.frames, file.content);
     project_.file = file.path;
-    places_.addRecentProject(path);
+    places_.addRecentProject(QString::fromStdString(displayPath(file.path)));
     project_.folder = file.path.parent_path();
     project_.colours = {}; // a palette chosen for the last project's true-colour frames
     refreshListBox();
     Label7->setText(QStringLiteral("0")); // the loaded list has no selection
-    afterDefListLoad();
+    // Nothing of the last project stays on show: its picture, its build's progress or written file.
+    Image1->clear();
+    resetGauge();
+    try {
+        afterDefListLoad();
+    } catch (...) {
+        markUnchanged(); // the project is loaded; only the size boxes could not be filled
+        throw;
+    }
+    markUnchanged();
 }
 
 void TForm1::openDefListFile(const QString& path)
 {
+    // A relative path names a file from where the program was started: it is made absolute
+    // before a save question or the dialogs move the current directory.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     runHandler([&] {
-        acceptFile(OpenDialog2, QFileInfo(path).absoluteFilePath());
+        if (!keepOrDiscardChanges())
+            return;
+        acceptFile(OpenDialog2, absolute);
         places_.rememberFolder(OpenDialog2);
-        loadDefList(path);
+        loadDefList(absolute);
     });
 }
 

@@ -3,15 +3,48 @@
 #include "ui/back2.h"
 
 #include "core/error.h"
+#include "core/picture.h"
+#include "core/project.h"
 #include "ui/check_list_box.h"
 
 #include <QCheckBox>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 
+#include <algorithm>
+#include <exception>
+#include <variant>
+
 namespace spritel::ui {
+
+namespace {
+
+// A picture as the preview shows it: indices through their palette, or its true colours.
+QImage previewImage(const Picture& picture)
+{
+    if (const auto* indexed = std::get_if<Bitmap>(&picture)) {
+        QImage image(indexed->width, indexed->height, QImage::Format_Indexed8);
+        QList<QRgb> colours;
+        for (const PaletteEntry& entry : indexed->palette)
+            colours.append(qRgb(entry.red, entry.green, entry.blue));
+        image.setColorTable(colours);
+        for (int y = 0; y < indexed->height; ++y) {
+            const auto row = indexed->row(y);
+            std::copy(row.begin(), row.end(), image.scanLine(y));
+        }
+        return image;
+    }
+    const auto& colour = std::get<RgbaImage>(picture);
+    QImage image(colour.width, colour.height, QImage::Format_RGBA8888);
+    const auto rowBytes = static_cast<std::size_t>(colour.width) * 4;
+    for (int y = 0; y < colour.height; ++y)
+        std::copy_n(colour.pixels.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes, image.scanLine(y));
+    return image;
+}
+
+} // namespace
 
 void TForm1::ListBox1Click()
 {
@@ -22,8 +55,8 @@ void TForm1::ListBox1Click()
     });
 }
 
-// The preview of the selected entry and its position in Label7. A picture that cannot be shown
-// throws, and Label7 then keeps its old value.
+// The preview of the selected entry and its position in Label7. The picture is read as the build
+// reads it: one the build would refuse leaves the preview empty and says why in the status line.
 void TForm1::showPreview()
 {
     if (project_.frames.empty()) {
@@ -36,11 +69,12 @@ void TForm1::showPreview()
     const bool pictureFilter = OpenDialog1.filterIndex == 1 || OpenDialog1.filterIndex == 4;
     if (pictureFilter && selection && !project_.frames[*selection].isSeparator()) {
         const std::string& text = project_.frames[*selection].text;
-        QImageReader reader(QString::fromStdString(displayPath(project_.resolve(text))));
-        const QImage picture = reader.read();
-        if (picture.isNull())
-            throw Error(text + ": cannot show the picture: " + reader.errorString().toStdString());
-        Image1->setPixmap(QPixmap::fromImage(picture));
+        try {
+            Image1->setPixmap(QPixmap::fromImage(previewImage(readPicture(project_.resolve(text)))));
+        } catch (const std::exception& failure) {
+            Image1->clear();
+            showStatus(QStringLiteral("Nie można pokazać obrazu: %1").arg(QString::fromUtf8(failure.what())));
+        }
     }
     Label7->setText(selection ? QString::number(*selection + 1) : QStringLiteral("0"));
 }
@@ -76,7 +110,7 @@ void TForm1::addFrameFiles(const QStringList& files)
     if (!files.isEmpty()) {
         std::vector<std::string> paths;
         for (const QString& file : files)
-            paths.push_back(file.toStdString());
+            paths.push_back(frameEntryText(project_, pathFromText(file.toStdString())));
         project_.frames.addFiles(paths);
         refreshListBox();
     }
@@ -116,10 +150,13 @@ void TForm1::Button6Click()
             return;
         if (!dialogs_.question(QStringLiteral("list of bmp will be clear, continue?"), QStringLiteral("Warning")))
             return;
+        if (!keepOrDiscardChanges())
+            return;
         project_.frames.newList();
         refreshListBox();
         SeparatorRefresh();
         showPreview();
+        markUnchanged(); // a new project: nothing in it to save yet
     });
 }
 

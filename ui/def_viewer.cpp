@@ -290,7 +290,7 @@ bool DefViewer::openFile(const QString& path)
                            .arg(QString::fromStdString(e.what())));
         return false;
     } catch (const std::exception& e) {
-        dialogs_.error(QString::fromStdString(e.what()));
+        dialogs_.error(QStringLiteral("Nie można otworzyć pliku DEF: %1").arg(QString::fromStdString(e.what())));
         return false;
     }
 
@@ -367,7 +367,7 @@ void DefViewer::showPicture()
         try {
             image = frameCanvasImage(def_->outline(), def_->record(*offset), markSpecialBox->isChecked());
         } catch (const std::exception& e) { // checked when the file was read; only memory can fail here
-            dialogs_.error(QStringLiteral("%1: %2").arg(fileName(path_), QString::fromStdString(e.what())));
+            dialogs_.error(QStringLiteral("%1: nie można pokazać klatki: %2").arg(fileName(path_), QString::fromStdString(e.what())));
         }
     }
     canvas->setImage(image);
@@ -461,7 +461,7 @@ void DefViewer::extractClick()
                            .arg(static_cast<qulonglong>(e.offset()))
                            .arg(QString::fromStdString(e.what())));
     } catch (const std::exception& e) {
-        dialogs_.error(QString::fromStdString(e.what()));
+        dialogs_.error(QStringLiteral("Nie można wyodrębnić obrazków: %1").arg(QString::fromStdString(e.what())));
     }
 }
 

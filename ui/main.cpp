@@ -72,7 +72,11 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     spritel::ui::QtDialogs dialogs;
-    const QStringList arguments = parser.positionalArguments();
+    // A relative path names a file from the folder the program was started in: it is made
+    // absolute before anything (a dialog, a load) moves the current directory.
+    QStringList arguments = parser.positionalArguments();
+    if (!arguments.isEmpty())
+        arguments.first() = QFileInfo(arguments.first()).absoluteFilePath();
     if (!arguments.isEmpty() && isDefArgument(arguments.first())) {
         // The viewer alone; a file it cannot show ends the program after the error box.
         spritel::ui::DefViewer viewer(dialogs);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -167,11 +168,15 @@ private slots:
         form.Edit3->setText(u"mine.def"_s);
         form.Edit1->setText(u"11"_s);
 
+        dialogs.answerSave(Dialogs::SaveAnswer::Discard); // the list above was never saved
         load(form, dialogs, writeDefList(u"faulty.h3l"_s, lines), filterIndex);
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown.first().kind, Kind::Error);
-        QVERIFY2(dialogs.shown.first().text.contains(u"faulty.h3l"_s), qPrintable(dialogs.shown.first().text));
-        QVERIFY2(dialogs.shown.first().text.contains(line), qPrintable(dialogs.shown.first().text));
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown.first().kind, Kind::SaveQuestion);
+        QCOMPARE(dialogs.shown.last().kind, Kind::Error);
+        // Polish around the reader's own words.
+        QVERIFY(dialogs.shown.last().text.startsWith(u"Nie można wczytać DefListy: "_s));
+        QVERIFY2(dialogs.shown.last().text.contains(u"faulty.h3l"_s), qPrintable(dialogs.shown.last().text));
+        QVERIFY2(dialogs.shown.last().text.contains(line), qPrintable(dialogs.shown.last().text));
 
         QCOMPARE(rowTexts(form), (QStringList{u"mine.bmp"_s, kSeparator}));
         QCOMPARE(form.frameList().groupNumbers()[0], 5);
@@ -190,6 +195,9 @@ private slots:
         form.refreshListBox();
         form.Edit3->setText(u"mine.def"_s);
 
+        // The list was never saved: each load asks first.
+        dialogs.answerSave(Dialogs::SaveAnswer::Discard);
+        dialogs.answerSave(Dialogs::SaveAnswer::Discard);
         dialogs.cancelFiles();
         QTest::mouseClick(form.Button4, Qt::LeftButton);
         QCOMPARE(form.Edit3->text(), u"Temp.def"_s);
@@ -202,7 +210,51 @@ private slots:
         dialogs.cancelFiles();
         QTest::mouseClick(form.Button4, Qt::LeftButton);
         QCOMPARE(form.Edit1->text(), u"450"_s);
-        QCOMPARE(dialogs.shown.size(), 0);
+        QCOMPARE(dialogs.count(Kind::SaveQuestion), 2);
+        QCOMPARE(dialogs.shown.size(), 2);
+    }
+
+    // Nothing of the last project stays on show after a load: its preview picture, its build's
+    // progress and the file it wrote (gauge text and tooltip).
+    void loadStartsWithAFreshGaugeAndPreview()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.show();
+        const QString project = writeDefList(u"fresh.h3l"_s, {u"walk1.bmp"_s, u"walk2.bmp  0+"_s});
+        load(form, dialogs, project, 1);
+        clickRow(form, 0);
+        QVERIFY(!form.Image1->pixmap().isNull());
+        QTemporaryDir output;
+        form.Edit3->setText(output.filePath(u"fresh.def"_s));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY2(form.Gauge1->format().startsWith(u"Zapisano: "_s), qPrintable(form.Gauge1->format()));
+        const QString startToolTip = TForm1(dialogs).Gauge1->toolTip();
+        QVERIFY(form.Gauge1->toolTip() != startToolTip);
+
+        dialogs.answerSave(Dialogs::SaveAnswer::Discard); // the DEF path was changed
+        load(form, dialogs, project, 1);
+        QCOMPARE(form.Gauge1->value(), 0);
+        QCOMPARE(form.Gauge1->format(), u"%p%"_s);
+        QCOMPARE(form.Gauge1->toolTip(), startToolTip);
+        QVERIFY(form.Image1->pixmap().isNull());
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+    }
+
+    // The gauge's reset for a build that ended without a DEF.
+    void resetGaugeGoesBackToTheStart()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        const QString startToolTip = form.Gauge1->toolTip();
+        form.Gauge1->setValue(40);
+        form.Gauge1->setFormat(u"Zapisano: x.def"_s);
+        form.Gauge1->setToolTip(u"x.def"_s);
+        form.resetGauge();
+        QCOMPARE(form.Gauge1->value(), 0);
+        QCOMPARE(form.Gauge1->format(), u"%p%"_s);
+        QCOMPARE(form.Gauge1->toolTip(), startToolTip);
     }
 
     void saveWritesTheProjectBesideTheChosenName()

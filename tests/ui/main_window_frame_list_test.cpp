@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QUrl>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -143,10 +144,12 @@ private slots:
         QCOMPARE(dialogs.unanswered.size(), 1);           // ...that was not answered: kept
         QCOMPARE(form.frameList().size(), 1u);
         dialogs.answerQuestion(true);
+        dialogs.answerSave(Dialogs::SaveAnswer::Discard); // the separator was never saved
         QTest::mouseClick(form.Button6, Qt::LeftButton);
         QTest::mouseClick(form.Button2, Qt::LeftButton);
         QCOMPARE(dialogs.count(Kind::Error), 2);
         QVERIFY(dialogs.all(Kind::Error).last().text.contains(u"notes.bmp"_s));
+        QVERIFY(dialogs.all(Kind::Error).last().text.startsWith(u"Nie można odczytać wymiarów obrazu: "_s));
         QCOMPARE(entryTexts(form), QStringList{notAPicture_});
         QCOMPARE(form.Edit1->text(), u"0"_s);
     }
@@ -271,10 +274,13 @@ private slots:
         form.Edit4->setText(u"ab"_s);
 
         dialogs.answerQuestion(ok);
+        dialogs.answerSave(Dialogs::SaveAnswer::Discard);
         QTest::mouseClick(form.Button6, Qt::LeftButton);
-        QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().text, u"list of bmp will be clear, continue?"_s);
         QCOMPARE(dialogs.shown.first().caption, u"Warning"_s);
+        // After OK, the list was never saved: the question about saving it comes next.
+        QCOMPARE(dialogs.shown.size(), ok ? 2 : 1);
+        QCOMPARE(dialogs.count(Kind::SaveQuestion), ok ? 1 : 0);
 
         QCOMPARE(form.frameList().size(), ok ? 0u : 2u);
         QCOMPARE(form.ListBox1->count(), ok ? 0 : 2);
@@ -358,20 +364,59 @@ private slots:
         QVERIFY(form.Image1->pixmap().isNull());
     }
 
-    void unreadablePictureShowsOneErrorBox()
+    // A picture the build would refuse is not guessed at: the preview empties and the status line
+    // says why, in Polish around the reader's own words; no error box stops the user.
+    void unreadablePictureEmptiesThePreviewWithTheReason_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no picture") << QByteArray("not a picture") << u"not a BMP or PNG picture"_s;
+        QByteArray bmp = readAll(small_);
+        bmp.chop(200); // the pixel rows end early
+        QTest::newRow("truncated BMP") << bmp << u"broken.bmp: "_s;
+    }
+    void unreadablePictureEmptiesThePreviewWithTheReason()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString broken = folder_.filePath(u"broken.bmp"_s);
+        writeAll(broken, content);
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.show();
+        add(form, dialogs, {small_, broken});
+        clickRow(form, 0);
+        QCOMPARE(form.Image1->pixmap().size(), QSize(40, 30));
+        clickRow(form, 1);
+        QCOMPARE(dialogs.shown.size(), 0);
+        QVERIFY(form.Image1->pixmap().isNull());
+        QCOMPARE(form.Label7->text(), u"2"_s);
+        const QString status = form.Gauge1->toolTip();
+        QVERIFY2(status.startsWith(u"Nie można pokazać obrazu: "_s) && status.contains(reason), qPrintable(status));
+        QVERIFY(status.contains(u"broken.bmp"_s));
+        QCOMPARE(form.Gauge1->value(), 0);
+        QVERIFY(form.Gauge1->format().startsWith(u"Nie można"_s));
+
+        clickRow(form, 0); // a good picture shows again
+        QCOMPARE(form.Image1->pixmap().size(), QSize(40, 30));
+    }
+
+    // The preview shows the picture's own colours, as the build reads them.
+    void previewShowsThePalettesColours()
     {
         ScriptedDialogs dialogs;
         TForm1 form(dialogs);
         form.show();
-        add(form, dialogs, {small_, notAPicture_});
+        form.CheckBox1->setChecked(false); // natural size, so pixels can be compared
+        add(form, dialogs, {small_});
         clickRow(form, 0);
-        clickRow(form, 1);
-        QCOMPARE(dialogs.count(Kind::Error), 1);
-        QVERIFY(dialogs.shown.first().text.contains(u"notes.bmp"_s));
-        QCOMPARE(form.Label7->text(), u"1"_s); // keeps its old value
-        QCOMPARE(form.Image1->pixmap().size(), QSize(40, 30));
-        QVERIFY(form.isEnabled());
+        const QImage shown = form.Image1->pixmap().toImage();
+        const QImage read(small_);
+        QCOMPARE(shown.size(), read.size());
+        for (const QPoint at : {QPoint(0, 0), QPoint(5, 5), QPoint(39, 29)})
+            QCOMPARE(QColor(shown.pixel(at)), QColor(read.pixel(at)));
     }
+
     // Pictures dropped on the list go in as the add dialog puts them (after the selection, in
     // reverse); a dropped DefList loads as "Wczytaj DefListę" loads it, a faulty one shows the
     // same error box and changes nothing.
@@ -404,7 +449,9 @@ private slots:
 
         const QString project = folder_.filePath(u"dropped.h3l"_s);
         writeAll(project, (small_ + u"\r\n"_s + kSeparator + u"\r\n"_s).toUtf8());
+        dialogs.answerSave(Dialogs::SaveAnswer::Discard); // the dropped pictures were never saved
         QVERIFY(drop({project}));
+        QCOMPARE(dialogs.count(Kind::SaveQuestion), 1);
         QCOMPARE(entryTexts(form), (QStringList{small_, kSeparator}));
         QCOMPARE(QDir::currentPath(), folder_.path());
         QCOMPARE(form.Edit1->text(), u"40"_s);
