@@ -229,6 +229,7 @@ void TForm1::setGauge(int value)
     // The gauge shows values above 100 as 100. A new build takes the place of the last one's
     // written path.
     if (value > 0 && Gauge1->format() != QStringLiteral("%p%")) {
+        previewFailureShown_ = false;
         Gauge1->setFormat(QStringLiteral("%p%"));
         Gauge1->setToolTip(kGaugeToolTip);
     }
@@ -237,6 +238,7 @@ void TForm1::setGauge(int value)
 
 void TForm1::resetGauge()
 {
+    previewFailureShown_ = false;
     Gauge1->setValue(0);
     Gauge1->setFormat(QStringLiteral("%p%"));
     Gauge1->setToolTip(kGaugeToolTip);

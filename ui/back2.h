@@ -261,6 +261,7 @@ private:
     void showChangedState();
     void showStatus(const QString& text);
     QString savedState_;
+    bool previewFailureShown_ = false; // the status line holds why the preview is empty
 };
 
 } // namespace spritel::ui

@@ -2,7 +2,6 @@
 // the preview of the selected entry.
 #include "ui/back2.h"
 
-#include "core/error.h"
 #include "core/picture.h"
 #include "core/project.h"
 #include "ui/check_list_box.h"
@@ -71,9 +70,13 @@ void TForm1::showPreview()
         const std::string& text = project_.frames[*selection].text;
         try {
             Image1->setPixmap(QPixmap::fromImage(previewImage(readPicture(project_.resolve(text)))));
+            if (previewFailureShown_)
+                resetGauge(); // the reason was about another picture
+            previewFailureShown_ = false;
         } catch (const std::exception& failure) {
             Image1->clear();
             showStatus(QStringLiteral("Nie można pokazać obrazu: %1").arg(QString::fromUtf8(failure.what())));
+            previewFailureShown_ = true;
         }
     }
     Label7->setText(selection ? QString::number(*selection + 1) : QStringLiteral("0"));

@@ -104,6 +104,7 @@ void TForm1::showStatus(const QString& text)
 {
     // The gauge's text is the window's status line between builds, shortened in the middle when
     // it does not fit, in full in the tooltip.
+    previewFailureShown_ = false;
     Gauge1->setValue(0);
     const int room = Gauge1->contentsRect().width() - 8;
     Gauge1->setFormat(Gauge1->fontMetrics().elidedText(text, Qt::ElideMiddle, room));

@@ -397,8 +397,9 @@ private slots:
         QCOMPARE(form.Gauge1->value(), 0);
         QVERIFY(form.Gauge1->format().startsWith(u"Nie można"_s));
 
-        clickRow(form, 0); // a good picture shows again
+        clickRow(form, 0); // a good picture shows again, and the reason about the other goes
         QCOMPARE(form.Image1->pixmap().size(), QSize(40, 30));
+        QCOMPARE(form.Gauge1->format(), u"%p%"_s);
     }
 
     // The preview shows the picture's own colours, as the build reads them.
