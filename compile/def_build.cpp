@@ -42,6 +42,12 @@ unsigned threadCount(const BuildOptions& options, std::size_t frames)
     return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(frames, 1)));
 }
 
+void stopIfRequested(BuildReporter& reporter)
+{
+    if (reporter.stopRequested())
+        throw BuildStopped();
+}
+
 // One frame's record and, for a true-colour frame, how far its colours moved.
 struct EncodedFrame {
     Bytes record;
@@ -57,6 +63,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
                           const std::function<DefSink&()>& openSink)
 {
     reporter.gauge(gauge = 5);
+    stopIfRequested(reporter);
 
     std::vector<std::filesystem::path> paths;
     for (const auto& frame : plan.frames)
@@ -119,6 +126,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
         if (next >= plan.frames.size() || plan.frames[next].position != position)
             continue; // a separator entry
         const PlannedFrame& frame = plan.frames[next];
+        stopIfRequested(reporter);
         reporter.frameStarted(frame.number, plan.frames.size(), frame.entry);
         const EncodedFrame encoded = workers.take(next++);
         if (encoded.mapping)
@@ -126,6 +134,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
         writer.addRecord(encoded.record);
     }
     const std::uint64_t size = writer.finish();
+    stopIfRequested(reporter);
     reporter.gauge(gauge += 10);
     return size;
 }
@@ -165,6 +174,29 @@ void commitOutputs(StagedFile& def, const BuildResult& result, const BuildOutput
         staged.emplace_back(companion.path).write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     commitTogether(staged);
+}
+
+// Encodes every frame and hands the DEF to its destination: standard output, or the DEF file and
+// its companions together.
+void compileAndCommit(const BuildPlan& plan, const Project& project, BuildReporter& reporter,
+                      const BuildOutputs& outputs, BuildResult& result, int& gauge)
+{
+    const std::size_t entryCount = project.frames.size();
+    if (outputs.stream) {
+        // Standard output cannot be taken back: nothing goes there before every frame is encoded.
+        MemoryDefSink sink;
+        result.fileSize = compilePlan(plan, project, entryCount, reporter, result.mapping, gauge,
+                                      [&]() -> DefSink& { return sink; });
+        for (const auto& piece : sink.pieces())
+            outputs.stream(piece);
+    } else {
+        // Records go into the staged file as they are made; the old DEF stays until commit.
+        std::optional<StagedFile> def;
+        std::optional<StagedDefSink> sink;
+        result.fileSize = compilePlan(plan, project, entryCount, reporter, result.mapping, gauge,
+                                      [&]() -> DefSink& { return sink.emplace(def.emplace(plan.output)); });
+        commitOutputs(*def, result, outputs);
+    }
 }
 
 } // namespace
@@ -224,20 +256,12 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     result.output = plan.output;
     for (const auto& frame : plan.frames)
         result.inputs.push_back(frame.path);
-    if (outputs.stream) {
-        // Standard output cannot be taken back: nothing goes there before every frame is encoded.
-        MemoryDefSink sink;
-        result.fileSize = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge,
-                                      [&]() -> DefSink& { return sink; });
-        for (const auto& piece : sink.pieces())
-            outputs.stream(piece);
-    } else {
-        // Records go into the staged file as they are made; the old DEF stays until commit.
-        std::optional<StagedFile> def;
-        std::optional<StagedDefSink> sink;
-        result.fileSize = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge,
-                                      [&]() -> DefSink& { return sink.emplace(def.emplace(plan.output)); });
-        commitOutputs(*def, result, outputs);
+    try {
+        compileAndCommit(plan, project, reporter, outputs, result, gauge);
+    } catch (const BuildStopped&) {
+        // The staged files are gone with the stack; what was on disk stays as it was.
+        result.outcome = BuildOutcome::Stopped;
+        return result;
     }
     for (int i = 0; i < 3; ++i)
         reporter.gauge(gauge += 10);
