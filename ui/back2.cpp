@@ -232,4 +232,11 @@ void TForm1::showWrittenPath(const std::filesystem::path& output, const QString&
     Gauge1->setToolTip(mapping.isEmpty() ? path : path + QLatin1Char('\n') + mapping);
 }
 
+void TForm1::showStopped()
+{
+    Gauge1->setValue(0);
+    Gauge1->setFormat(QStringLiteral("Budowanie przerwane: nic nie zapisano"));
+    Gauge1->setToolTip(kGaugeToolTip);
+}
+
 } // namespace spritel::ui

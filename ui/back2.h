@@ -221,6 +221,7 @@ private:
     void setGauge(int value);
     std::optional<QStringList> ask(FileDialog& dialog);
     void showWrittenPath(const std::filesystem::path& output, const QString& mapping);
+    void showStopped();
     bool choosePaletteIfNeeded();
     void showPreview();
     void afterDefListLoad();
