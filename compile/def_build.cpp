@@ -190,7 +190,7 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     }
     // The palette check may stop the build, before anything else is checked.
     if (project.settings.paletteCheck) {
-        const auto mismatches = findPaletteMismatches(list, project.folder, PaletteRule::SumTolerance);
+        const auto mismatches = paletteCheckStops(project);
         for (const auto& mismatch : mismatches)
             reporter.paletteWarning(mismatch);
         if (!mismatches.empty() && !reporter.continueAfterPaletteWarnings()) {
