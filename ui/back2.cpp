@@ -44,6 +44,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     createControls();
     describeControls();
     connectHandlers();
+    watchProjectFacts();
     createDefViewerOpening();
     setAcceptDrops(true); // DEF files, DefLists and pictures (back2_drops.cpp)
     FormCreate();
@@ -186,6 +187,7 @@ void TForm1::refreshListBox()
     }
     const auto selection = project_.frames.selection();
     ListBox1->setRows(texts, checked, selection ? static_cast<int>(*selection) : -1);
+    showProjectFacts();
 }
 
 void TForm1::setCheckBox(QCheckBox* box, bool checked)
@@ -218,6 +220,8 @@ void TForm1::setGauge(int value)
         Gauge1->setFormat(QStringLiteral("%p%"));
         Gauge1->setToolTip(kGaugeToolTip);
     }
+    if (value > 0)
+        Gauge1->setProperty("showsFindings", false);
     Gauge1->setValue(std::clamp(value, 0, 100));
 }
 
@@ -230,6 +234,7 @@ void TForm1::showWrittenPath(const std::filesystem::path& output, const QString&
     const int room = Gauge1->contentsRect().width() - 8;
     Gauge1->setFormat(Gauge1->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
     Gauge1->setToolTip(mapping.isEmpty() ? path : path + QLatin1Char('\n') + mapping);
+    Gauge1->setProperty("showsFindings", false);
 }
 
 } // namespace spritel::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compile/project_lint.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "deflist/deflist.h"
@@ -27,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QSettings;
 class QProgressBar;
+class QTimer;
 class QPushButton;
 
 namespace spritel::ui {
@@ -146,6 +148,14 @@ public:
     // Counts the separator entries and shows the count in Label8.
     void SeparatorRefresh();
 
+    // Shows what the project holds besides its entries' texts: each separator's group number
+    // (by the build's numbering rules, beside the row), entries whose file is missing (in red,
+    // taken from the project's folder) and the lint's findings (counted on the resting gauge,
+    // listed in its tooltip, each with its entry's position). refreshListBox() runs it; a
+    // change of a setting runs it again shortly after.
+    void showProjectFacts();
+    const std::vector<Finding>& projectFindings() const { return findings_; }
+
     // Sets a check box from code; its click handler runs only when the state changes.
     static void setCheckBox(QCheckBox* box, bool checked);
 
@@ -225,12 +235,16 @@ private:
     void showPreview();
     void afterDefListLoad();
     static void switchOffsetEdit(QLineEdit* edit);
+    void showFindingsOnGauge();
+    void watchProjectFacts();
 
     Dialogs& dialogs_;
     Project project_;
     QString startDirectory_;
     std::unique_ptr<QWidget> helpWindow_;
     RememberedPlaces places_;
+    std::vector<Finding> findings_;
+    QTimer* factsTimer_ = nullptr;
 };
 
 } // namespace spritel::ui
