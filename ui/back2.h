@@ -28,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QSettings;
 class QProgressBar;
+class QScrollArea;
 class QTimer;
 class QPushButton;
 
@@ -188,6 +189,11 @@ public:
     // item that forgets them. The caller owns it.
     QMenu* recentProjectsMenu();
 
+    // The panel that holds the controls at their designed places, and the scroll area it sits in
+    // (scroll bars only where the window had to be made smaller than the panel to fit the screen).
+    QWidget* controlsPanel() const { return content_; }
+    QScrollArea* controlsArea() const { return controlsArea_; }
+
     // The current directory when the window was created.
     const QString& startDirectory() const { return startDirectory_; }
 
@@ -222,6 +228,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void holdControls();
     void createControls();
     void describeControls();
     static const QString kGaugeToolTip;
@@ -239,6 +246,8 @@ private:
     void watchProjectFacts();
 
     Dialogs& dialogs_;
+    QWidget* content_ = nullptr;
+    QScrollArea* controlsArea_ = nullptr;
     Project project_;
     QString startDirectory_;
     std::unique_ptr<QWidget> helpWindow_;

@@ -292,9 +292,21 @@ void DefViewer::createControls()
     auto* top = new QHBoxLayout;
     top->addWidget(summaryLabel, 1);
     top->addWidget(openButton);
-    auto* layout = new QVBoxLayout(this);
+    // Everything sits in a scroll area: on a screen narrower than the controls need (a small
+    // screen or a large scale factor) the window still fits and every control can be reached.
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("viewerContents"));
+    auto* layout = new QVBoxLayout(contents);
     layout->addLayout(top);
     layout->addWidget(split, 1);
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("viewerScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
 
     connect(groupList, &QTreeWidget::currentItemChanged, this, [this] { showFrames(); });
     connect(frameList, &QTreeWidget::currentItemChanged, this, [this] { showPicture(); });
