@@ -1,5 +1,6 @@
 #include "ui/check_list_box.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -35,8 +36,11 @@ public:
             return;
         const bool selected = option.state & QStyle::State_Selected;
         const int width = option.fontMetrics.horizontalAdvance(note) + 8;
+        // At the visible right end: a separator's row is wider than the list.
         QRect place = option.rect;
-        place.setLeft(std::max(option.rect.left(), option.rect.right() - width));
+        if (const auto* view = qobject_cast<const QAbstractScrollArea*>(option.widget))
+            place.setRight(std::min(place.right(), view->viewport()->rect().right()));
+        place.setLeft(std::max(option.rect.left(), place.right() - width));
         painter->save();
         painter->fillRect(place, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
