@@ -7,6 +7,7 @@
 #include "compile/ordered_workers.h"
 #include "core/bitmap.h"
 #include "core/error.h"
+#include "core/file_io.h"
 #include "core/output_file.h"
 #include "preprocess/palette_check.h"
 
@@ -212,7 +213,40 @@ Bytes compileDef(const Project& project, BuildReporter& reporter)
     return sink.joined();
 }
 
+namespace {
+
+// A file's errors begin with its path; an error about a frame file gets the entry that names it
+// in front ("entry 3: art/walk3.bmp: cannot open file: ..."), so the user finds it in the list.
+// Other errors go on as they are.
+void nameFrameEntry(const Error& error, const Project& project)
+{
+    const std::string what = error.what();
+    const FrameList& list = project.frames;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].isSeparator())
+            continue;
+        if (what.starts_with(displayPath(project.resolve(list[i].text)) + ": "))
+            throw Error("entry " + std::to_string(i + 1) + ": " + what);
+    }
+}
+
+BuildResult buildNamingNoEntry(Project& project, BuildReporter& reporter, const BuildOutputs& outputs);
+
+} // namespace
+
 BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
+{
+    try {
+        return buildNamingNoEntry(project, reporter, outputs);
+    } catch (const Error& error) {
+        nameFrameEntry(error, project);
+        throw;
+    }
+}
+
+namespace {
+
+BuildResult buildNamingNoEntry(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
 {
     BuildResult result;
     FrameList& list = project.frames;
@@ -222,7 +256,7 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     }
     // The palette check may stop the build, before anything else is checked.
     if (project.settings.paletteCheck) {
-        const auto mismatches = findPaletteMismatches(list, project.folder, PaletteRule::SumTolerance);
+        const auto mismatches = paletteCheckStops(project);
         for (const auto& mismatch : mismatches)
             reporter.paletteWarning(mismatch);
         if (!mismatches.empty() && !reporter.continueAfterPaletteWarnings()) {
@@ -269,5 +303,7 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     reporter.gauge(0);
     return result;
 }
+
+} // namespace
 
 } // namespace spritel
