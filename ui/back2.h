@@ -255,6 +255,7 @@ private:
     RememberedPlaces places_;
     std::vector<Finding> findings_;
     QTimer* factsTimer_ = nullptr;
+    bool building_ = false; // the build reads project_ on its own thread meanwhile
 };
 
 } // namespace spritel::ui

@@ -162,6 +162,7 @@ void TForm1::Button1Click()
         // takes no input until the build ends.
         WindowReporter reporter(*this, dialogs_, [this](int value) { setGauge(value); });
         BuildResult result;
+        building_ = true;
         try {
             runWithInputBlocked(
                 [&] {
@@ -172,9 +173,11 @@ void TForm1::Button1Click()
                 },
                 [&](StopAsk ask) { reporter.askToStop(ask.closing && ask.window == this); });
         } catch (...) {
+            building_ = false;
             refreshListBox(); // the build may have appended its final separator entry
             throw;
         }
+        building_ = false;
         refreshListBox();
         if (reporter.closeWindow())
             postToThread(this, [this] { close(); });

@@ -7,7 +7,6 @@
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -126,7 +125,7 @@ void TForm1::watchProjectFacts()
     factsTimer_->setInterval(300);
     connect(factsTimer_, &QTimer::timeout, this, [this] {
         // A build reads the project on its own thread meanwhile; its end shows the list again.
-        if (QApplication::overrideCursor())
+        if (building_)
             return;
         showProjectFacts();
     });
