@@ -149,6 +149,8 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
                         + ": frames have another palette than the first frame; nothing written (--yes builds anyway)");
     case BuildOutcome::NoTypeChosen:
         return fail(console, projectName + ": no frame type or DEF type chosen; nothing written");
+    case BuildOutcome::Stopped:
+        return fail(console, projectName + ": the build was stopped; nothing written");
     }
 
     if (options.json) {

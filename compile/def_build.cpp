@@ -7,6 +7,7 @@
 #include "compile/ordered_workers.h"
 #include "core/bitmap.h"
 #include "core/error.h"
+#include "core/file_io.h"
 #include "core/output_file.h"
 #include "preprocess/palette_check.h"
 
@@ -42,6 +43,12 @@ unsigned threadCount(const BuildOptions& options, std::size_t frames)
     return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(frames, 1)));
 }
 
+void stopIfRequested(BuildReporter& reporter)
+{
+    if (reporter.stopRequested())
+        throw BuildStopped();
+}
+
 // One frame's record and, for a true-colour frame, how far its colours moved.
 struct EncodedFrame {
     Bytes record;
@@ -57,6 +64,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
                           const std::function<DefSink&()>& openSink)
 {
     reporter.gauge(gauge = 5);
+    stopIfRequested(reporter);
 
     std::vector<std::filesystem::path> paths;
     for (const auto& frame : plan.frames)
@@ -119,6 +127,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
         if (next >= plan.frames.size() || plan.frames[next].position != position)
             continue; // a separator entry
         const PlannedFrame& frame = plan.frames[next];
+        stopIfRequested(reporter);
         reporter.frameStarted(frame.number, plan.frames.size(), frame.entry);
         const EncodedFrame encoded = workers.take(next++);
         if (encoded.mapping)
@@ -126,6 +135,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
         writer.addRecord(encoded.record);
     }
     const std::uint64_t size = writer.finish();
+    stopIfRequested(reporter);
     reporter.gauge(gauge += 10);
     return size;
 }
@@ -167,6 +177,29 @@ void commitOutputs(StagedFile& def, const BuildResult& result, const BuildOutput
     commitTogether(staged);
 }
 
+// Encodes every frame and hands the DEF to its destination: standard output, or the DEF file and
+// its companions together.
+void compileAndCommit(const BuildPlan& plan, const Project& project, BuildReporter& reporter,
+                      const BuildOutputs& outputs, BuildResult& result, int& gauge)
+{
+    const std::size_t entryCount = project.frames.size();
+    if (outputs.stream) {
+        // Standard output cannot be taken back: nothing goes there before every frame is encoded.
+        MemoryDefSink sink;
+        result.fileSize = compilePlan(plan, project, entryCount, reporter, result.mapping, gauge,
+                                      [&]() -> DefSink& { return sink; });
+        for (const auto& piece : sink.pieces())
+            outputs.stream(piece);
+    } else {
+        // Records go into the staged file as they are made; the old DEF stays until commit.
+        std::optional<StagedFile> def;
+        std::optional<StagedDefSink> sink;
+        result.fileSize = compilePlan(plan, project, entryCount, reporter, result.mapping, gauge,
+                                      [&]() -> DefSink& { return sink.emplace(def.emplace(plan.output)); });
+        commitOutputs(*def, result, outputs);
+    }
+}
+
 } // namespace
 
 Bytes compileDef(const Project& project, BuildReporter& reporter)
@@ -180,7 +213,40 @@ Bytes compileDef(const Project& project, BuildReporter& reporter)
     return sink.joined();
 }
 
+namespace {
+
+// A file's errors begin with its path; an error about a frame file gets the entry that names it
+// in front ("entry 3: art/walk3.bmp: cannot open file: ..."), so the user finds it in the list.
+// Other errors go on as they are.
+void nameFrameEntry(const Error& error, const Project& project)
+{
+    const std::string what = error.what();
+    const FrameList& list = project.frames;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].isSeparator())
+            continue;
+        if (what.starts_with(displayPath(project.resolve(list[i].text)) + ": "))
+            throw Error("entry " + std::to_string(i + 1) + ": " + what);
+    }
+}
+
+BuildResult buildNamingNoEntry(Project& project, BuildReporter& reporter, const BuildOutputs& outputs);
+
+} // namespace
+
 BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
+{
+    try {
+        return buildNamingNoEntry(project, reporter, outputs);
+    } catch (const Error& error) {
+        nameFrameEntry(error, project);
+        throw;
+    }
+}
+
+namespace {
+
+BuildResult buildNamingNoEntry(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
 {
     BuildResult result;
     FrameList& list = project.frames;
@@ -190,7 +256,7 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     }
     // The palette check may stop the build, before anything else is checked.
     if (project.settings.paletteCheck) {
-        const auto mismatches = findPaletteMismatches(list, project.folder, PaletteRule::SumTolerance);
+        const auto mismatches = paletteCheckStops(project);
         for (const auto& mismatch : mismatches)
             reporter.paletteWarning(mismatch);
         if (!mismatches.empty() && !reporter.continueAfterPaletteWarnings()) {
@@ -224,20 +290,12 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     result.output = plan.output;
     for (const auto& frame : plan.frames)
         result.inputs.push_back(frame.path);
-    if (outputs.stream) {
-        // Standard output cannot be taken back: nothing goes there before every frame is encoded.
-        MemoryDefSink sink;
-        result.fileSize = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge,
-                                      [&]() -> DefSink& { return sink; });
-        for (const auto& piece : sink.pieces())
-            outputs.stream(piece);
-    } else {
-        // Records go into the staged file as they are made; the old DEF stays until commit.
-        std::optional<StagedFile> def;
-        std::optional<StagedDefSink> sink;
-        result.fileSize = compilePlan(plan, project, list.size(), reporter, result.mapping, gauge,
-                                      [&]() -> DefSink& { return sink.emplace(def.emplace(plan.output)); });
-        commitOutputs(*def, result, outputs);
+    try {
+        compileAndCommit(plan, project, reporter, outputs, result, gauge);
+    } catch (const BuildStopped&) {
+        // The staged files are gone with the stack; what was on disk stays as it was.
+        result.outcome = BuildOutcome::Stopped;
+        return result;
     }
     for (int i = 0; i < 3; ++i)
         reporter.gauge(gauge += 10);
@@ -245,5 +303,7 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
     reporter.gauge(0);
     return result;
 }
+
+} // namespace
 
 } // namespace spritel

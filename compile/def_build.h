@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bytes.h"
+#include "core/error.h"
 #include "compile/frame_colours.h"
 #include "core/project.h"
 #include "preprocess/palette_check.h"
@@ -30,6 +31,9 @@ public:
     virtual void paletteWarning(const PaletteMismatch& /*mismatch*/) {}
     // Asked once after palette warnings: build anyway?
     virtual bool continueAfterPaletteWarnings() { return false; }
+    // Asked before each frame and before anything is written, on the build's own thread: true
+    // stops the build (the user cancelled it), and nothing is written.
+    virtual bool stopRequested() { return false; }
 };
 
 enum class BuildOutcome {
@@ -37,6 +41,14 @@ enum class BuildOutcome {
     EmptyList,     // nothing in the frame list
     Cancelled,     // palette warnings with the palette check on, and the caller said no
     NoTypeChosen,  // no frame type or DEF type item chosen: a silent stop
+    Stopped,       // the reporter asked to stop: nothing was written
+};
+
+// Thrown through the frame pipeline when the reporter asks to stop; buildDef() turns it into
+// BuildOutcome::Stopped, compileDef() lets it through.
+class BuildStopped : public Error {
+public:
+    BuildStopped() : Error("the build was stopped; nothing was written") {}
 };
 
 struct BuildResult {

@@ -3,6 +3,7 @@
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/group_names.h"
+#include "preprocess/palette_check.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +39,7 @@ public:
         checkPlan(shapeHolds);
         const auto sizes = readFrameSizes();
         checkSizes(sizes);
+        checkPalettes();
         checkNames();
         checkMarks();
         if (plan_)
@@ -145,6 +147,21 @@ private:
                          + "; a canvas size (--size WxH) gives every frame one size");
             }
         }
+    }
+
+    // What the palette check stops a build at, by the build's own rule.
+    void checkPalettes()
+    {
+        std::vector<PaletteMismatch> stops;
+        try {
+            stops = paletteCheckStops(in_.project);
+        } catch (const Error&) {
+            return; // a frame that cannot be read, or a first separator: told above, at its line
+        }
+        for (const auto& mismatch : stops)
+            error(lineOf(mismatch.position - 1),
+                  paletteMismatchText(mismatch)
+                      + "; with the palette check on, the build stops here (--no-palette-check or --yes builds anyway)");
     }
 
     const std::filesystem::path& sameFileKey(const std::string& text)

@@ -4,6 +4,7 @@
 #include "core/file_io.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace spritel {
@@ -13,6 +14,13 @@ namespace {
 bool sameColour(const PaletteEntry& a, const PaletteEntry& b)
 {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+std::string hexColour(const PaletteEntry& entry)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", entry.red, entry.green, entry.blue);
+    return text;
 }
 
 bool farOff(const Palette& palette, const Palette& reference, PaletteRule rule)
@@ -72,6 +80,30 @@ std::vector<PaletteMismatch> findPaletteMismatches(const FrameList& list, const 
         mismatches.push_back(std::move(mismatch));
     }
     return mismatches;
+}
+
+std::vector<PaletteMismatch> paletteCheckStops(const Project& project)
+{
+    if (!project.settings.paletteCheck)
+        return {};
+    return findPaletteMismatches(project.frames, project.folder, PaletteRule::SumTolerance);
+}
+
+std::string paletteMismatchText(const PaletteMismatch& mismatch)
+{
+    std::string text = displayPath(mismatch.path) + " (entry " + std::to_string(mismatch.position)
+                       + "): another palette than the first frame's";
+    if (mismatch.differenceCount == 0)
+        return text + " (only the bytes after the colours differ)";
+    text += ":";
+    for (std::size_t i = 0; i < mismatch.differences.size(); ++i) {
+        const auto& d = mismatch.differences[i];
+        text += (i == 0 ? " colour " : ", colour ") + std::to_string(d.index) + " is " + hexColour(d.found)
+                + " instead of " + hexColour(d.expected);
+    }
+    if (mismatch.differenceCount > mismatch.differences.size())
+        text += " and " + std::to_string(mismatch.differenceCount - mismatch.differences.size()) + " more";
+    return text;
 }
 
 } // namespace spritel

@@ -2,6 +2,7 @@
 
 #include "core/bitmap.h"
 #include "core/frame_list.h"
+#include "core/project.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,5 +47,16 @@ enum class PaletteRule { SumTolerance, ExactColours };
 // be read is an Error naming it.
 std::vector<PaletteMismatch> findPaletteMismatches(const FrameList& list, const std::filesystem::path& entryBase,
                                                    PaletteRule rule);
+
+// The frames a build of `project` stops at before writing anything: with the palette check on,
+// those whose palette sum is out of tolerance; none with it off. The build and the lint both ask
+// this, so a check reports exactly what a build would refuse. Throws what findPaletteMismatches
+// throws.
+std::vector<PaletteMismatch> paletteCheckStops(const Project& project);
+
+// A palette warning that an artist can act on: the file, its list position and the first
+// differing palette entries, e.g. "art/b1.bmp (entry 4): another palette than the first frame's:
+// colour 8 is #112233 instead of #102030, colour 9 is ... and 33 more".
+std::string paletteMismatchText(const PaletteMismatch& mismatch);
 
 } // namespace spritel

@@ -18,12 +18,21 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 
 namespace spritel::ui {
+
+namespace {
+
+const QPoint kDesignedPlace(255, 307);
+
+} // namespace
 
 TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
 {
@@ -33,8 +42,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     // A fixed dialog frame: no resizing and no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(658, 469);
-    placeOnScreen(*this, QPoint(255, 307)); // the designed place, moved onto a smaller screen
+    holdControls();
 
     // The platform's sans font at 11 pixels, a little narrower so the texts fit the fixed places.
     QFont windowFont = QApplication::font();
@@ -43,8 +51,10 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     setFont(windowFont);
 
     createControls();
+    placeOnScreen(*this, kDesignedPlace); // the designed place, moved onto a smaller screen
     describeControls();
     connectHandlers();
+    watchProjectFacts();
     createDefViewerOpening();
     setAcceptDrops(true); // DEF files, DefLists and pictures (back2_drops.cpp)
     FormCreate();
@@ -52,6 +62,38 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::holdControls()
+{
+    // The controls keep their designed places on a panel of the designed size. Where the window
+    // would not fit the screen's free area (a small screen, a large scale factor), the window is
+    // made to fit and the panel scrolls inside it, so that every control can be reached.
+    const QSize designed(658, 469);
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("Form1Controls"));
+    content_->setFixedSize(designed);
+    controlsArea_ = new QScrollArea(this);
+    controlsArea_->setObjectName(QStringLiteral("Form1Scroll"));
+    controlsArea_->setFrameShape(QFrame::NoFrame);
+    controlsArea_->setWidget(content_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(controlsArea_);
+    const QSize room = roomOnScreen(*this, kDesignedPlace);
+    if (room.isEmpty()) {
+        setFixedSize(designed);
+        return;
+    }
+    // A scroll bar in one direction takes room from the other: the window grows by it where the
+    // screen has the room, so that only the direction that does not fit scrolls.
+    QSize size = designed;
+    const int bar = controlsArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, controlsArea_);
+    if (designed.height() > room.height())
+        size.rwidth() += bar;
+    if (designed.width() > room.width())
+        size.rheight() += bar;
+    setFixedSize(size.boundedTo(room));
+}
 
 void TForm1::connectHandlers()
 {
@@ -188,6 +230,7 @@ void TForm1::refreshListBox()
     }
     const auto selection = project_.frames.selection();
     ListBox1->setRows(texts, checked, selection ? static_cast<int>(*selection) : -1);
+    showProjectFacts();
     showChangedState(); // every change to the list ends here
 }
 
@@ -233,6 +276,8 @@ void TForm1::setGauge(int value)
         Gauge1->setFormat(QStringLiteral("%p%"));
         Gauge1->setToolTip(kGaugeToolTip);
     }
+    if (value > 0)
+        Gauge1->setProperty("showsFindings", false);
     Gauge1->setValue(std::clamp(value, 0, 100));
 }
 
@@ -253,6 +298,14 @@ void TForm1::showWrittenPath(const std::filesystem::path& output, const QString&
     const int room = Gauge1->contentsRect().width() - 8;
     Gauge1->setFormat(Gauge1->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
     Gauge1->setToolTip(mapping.isEmpty() ? path : path + QLatin1Char('\n') + mapping);
+    Gauge1->setProperty("showsFindings", false);
+}
+
+void TForm1::showStopped()
+{
+    Gauge1->setValue(0);
+    Gauge1->setFormat(QStringLiteral("Budowanie przerwane: nic nie zapisano"));
+    Gauge1->setToolTip(kGaugeToolTip);
 }
 
 } // namespace spritel::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compile/project_lint.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "deflist/deflist.h"
@@ -28,6 +29,8 @@ class QLineEdit;
 class QMenu;
 class QSettings;
 class QProgressBar;
+class QScrollArea;
+class QTimer;
 class QPushButton;
 
 namespace spritel::ui {
@@ -147,6 +150,14 @@ public:
     // Counts the separator entries and shows the count in Label8.
     void SeparatorRefresh();
 
+    // Shows what the project holds besides its entries' texts: each separator's group number
+    // (by the build's numbering rules, beside the row), entries whose file is missing (in red,
+    // taken from the project's folder) and the lint's findings (counted on the resting gauge,
+    // listed in its tooltip, each with its entry's position). refreshListBox() runs it; a
+    // change of a setting runs it again shortly after.
+    void showProjectFacts();
+    const std::vector<Finding>& projectFindings() const { return findings_; }
+
     // Sets a check box from code; its click handler runs only when the state changes.
     static void setCheckBox(QCheckBox* box, bool checked);
 
@@ -181,6 +192,11 @@ public:
     // The menu of "Wczytaj DefListę"'s right button: the last projects, newest first, and an
     // item that forgets them. The caller owns it.
     QMenu* recentProjectsMenu();
+
+    // The panel that holds the controls at their designed places, and the scroll area it sits in
+    // (scroll bars only where the window had to be made smaller than the panel to fit the screen).
+    QWidget* controlsPanel() const { return content_; }
+    QScrollArea* controlsArea() const { return controlsArea_; }
 
     // The current directory when the window was created.
     const QString& startDirectory() const { return startDirectory_; }
@@ -234,6 +250,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void holdControls();
     void createControls();
     void describeControls();
     static const QString kGaugeToolTip;
@@ -243,16 +260,24 @@ private:
     void setGauge(int value);
     std::optional<QStringList> ask(FileDialog& dialog);
     void showWrittenPath(const std::filesystem::path& output, const QString& mapping);
+    void showStopped();
     bool choosePaletteIfNeeded();
     void showPreview();
     void afterDefListLoad();
     static void switchOffsetEdit(QLineEdit* edit);
+    void showFindingsOnGauge();
+    void watchProjectFacts();
 
     Dialogs& dialogs_;
+    QWidget* content_ = nullptr;
+    QScrollArea* controlsArea_ = nullptr;
     Project project_;
     QString startDirectory_;
     std::unique_ptr<QWidget> helpWindow_;
     RememberedPlaces places_;
+    std::vector<Finding> findings_;
+    QTimer* factsTimer_ = nullptr;
+    bool building_ = false; // the build reads project_ on its own thread meanwhile
 
     // Unsaved changes (back2_unsaved.cpp): the project as last loaded or saved, and the title.
     void watchForChanges();

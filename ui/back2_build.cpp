@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 
@@ -23,6 +24,8 @@ constexpr const char* kEmptyListText = "Please enter files for compile";
 constexpr const char* kAttentionCaption = "!Atantion";
 constexpr const char* kContinueQuestion = "Do you wnat continue?";
 constexpr const char* kPaletteWarningCaption = "Atantion!";
+constexpr const char* kStopQuestion = "Przerwać budowanie? Nic nie zostanie zapisane.";
+constexpr const char* kStopCaption = "Budowanie";
 
 // What the build reports goes to the gauge, Label8 and message boxes. The build runs on a worker
 // thread: every report is handed to the window's thread, in the order it was made, and the
@@ -61,10 +64,36 @@ public:
         return answer;
     }
 
+    // The user pressed Escape or asked to close a window; `closeWindow`: the main window.
+    // Called on the window's thread while the build runs.
+    void askToStop(bool closeWindow)
+    {
+        if (closeWindow)
+            closeAsked_ = true;
+        stopAsked_ = true;
+    }
+
+    // The question waits for the build's next step, so a build that has ended is never stopped.
+    bool stopRequested() override
+    {
+        if (!stopAsked_.exchange(false))
+            return false;
+        bool stop = false;
+        callOnThread(&window_, [&] { stop = dialogs_.question(QString::fromUtf8(kStopQuestion), QString::fromUtf8(kStopCaption)); });
+        if (!stop)
+            closeAsked_ = false;
+        return stop;
+    }
+
+    // The user asked to close the window during the build and did not take it back.
+    bool closeWindow() const { return closeAsked_; }
+
 private:
     TForm1& window_;
     Dialogs& dialogs_;
     std::function<void(int)> gauge_;
+    std::atomic<bool> stopAsked_ = false;
+    std::atomic<bool> closeAsked_ = false;
 };
 
 // How far true-colour frames' colours moved, for the gauge's tooltip.
@@ -133,18 +162,27 @@ void TForm1::Button1Click()
         // takes no input until the build ends.
         WindowReporter reporter(*this, dialogs_, [this](int value) { setGauge(value); });
         BuildResult result;
+        building_ = true;
         try {
-            runWithInputBlocked([&] {
-                if (choosePaletteIfNeeded())
-                    result = buildDef(project_, reporter);
-                else
-                    result.outcome = BuildOutcome::Cancelled;
-            });
+            runWithInputBlocked(
+                [&] {
+                    if (choosePaletteIfNeeded())
+                        result = buildDef(project_, reporter);
+                    else
+                        result.outcome = BuildOutcome::Cancelled;
+                },
+                [&](StopAsk ask) { reporter.askToStop(ask.closing && ask.window == this); });
         } catch (...) {
+            building_ = false;
             refreshListBox(); // the build may have appended its final separator entry
             throw;
         }
+        building_ = false;
         refreshListBox();
+        if (reporter.closeWindow())
+            postToThread(this, [this] { close(); });
+        if (result.outcome == BuildOutcome::Stopped)
+            showStopped();
         if (result.outcome == BuildOutcome::EmptyList)
             dialogs_.message(QString::fromLatin1(kEmptyListText), QString::fromLatin1(kAttentionCaption));
         if (result.outcome == BuildOutcome::Built)

@@ -44,7 +44,7 @@ const QStringList kCreatureTypes = {
 
 void TForm1::createControls()
 {
-    Gauge1 = placed(new QProgressBar(this), "Gauge1", 8, 311, 337, 33);
+    Gauge1 = placed(new QProgressBar(content_), "Gauge1", 8, 311, 337, 33);
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
     Gauge1->setAlignment(Qt::AlignCenter);
@@ -52,35 +52,35 @@ void TForm1::createControls()
     gaugePalette.setColor(QPalette::Highlight, QColor(0, 0, 255));
     Gauge1->setPalette(gaugePalette);
 
-    Label2 = label(this, "Label2", QStringLiteral("X:"), 88, 380, true);
-    Label3 = label(this, "Label3", QStringLiteral("Y:"), 152, 380, true);
-    Label4 = label(this, "Label4", QStringLiteral("Położenie względem środka:"), 8, 424);
-    Edit3 = edit(this, "Edit3", QStringLiteral("Temp.def"), 8, 286, 284);
+    Label2 = label(content_, "Label2", QStringLiteral("X:"), 88, 380, true);
+    Label3 = label(content_, "Label3", QStringLiteral("Y:"), 152, 380, true);
+    Label4 = label(content_, "Label4", QStringLiteral("Położenie względem środka:"), 8, 424);
+    Edit3 = edit(content_, "Edit3", QStringLiteral("Temp.def"), 8, 286, 284);
 
-    Button1 = button(this, "Button1", QStringLiteral("Stwórz Plik Def"), 200, 255, 145, 25);
+    Button1 = button(content_, "Button1", QStringLiteral("Stwórz Plik Def"), 200, 255, 145, 25);
     setBold(Button1);
     setTextColour(Button1, QColor(0x80, 0x00, 0x80));
 
-    ComboBox1 = placed(new ComboBox(QStringLiteral("Formaty"), kDefTypes, this), "ComboBox1", 200, 64, 145, 21);
-    Button2 = button(this, "Button2", QStringLiteral("DODAJ Plik"), 200, 144, 145, 25);
-    Button3 = button(this, "Button3", QStringLiteral("Wytnij Plik (Klawisz: Delete)"), 200, 171, 145, 25);
+    ComboBox1 = placed(new ComboBox(QStringLiteral("Formaty"), kDefTypes, content_), "ComboBox1", 200, 64, 145, 21);
+    Button2 = button(content_, "Button2", QStringLiteral("DODAJ Plik"), 200, 144, 145, 25);
+    Button3 = button(content_, "Button3", QStringLiteral("Wytnij Plik (Klawisz: Delete)"), 200, 171, 145, 25);
     // The longest captions get some room at their controls' edges.
     setNarrow(Button3);
     setNarrow(ComboBox1);
-    BitBtn1 = button(this, "BitBtn1", QStringLiteral("Zapisz jako DefListę"), 200, 225, 145, 25);
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("Rozciągnięcie Wł/Wył"), 200, 10, 128, 14);
+    BitBtn1 = button(content_, "BitBtn1", QStringLiteral("Zapisz jako DefListę"), 200, 225, 145, 25);
+    CheckBox1 = checkBox(content_, "CheckBox1", QStringLiteral("Rozciągnięcie Wł/Wył"), 200, 10, 128, 14);
     CheckBox1->setChecked(true);
     setNarrow(CheckBox1);
 
-    Panel1 = panel(this, "Panel1", 0, 4, 193, 189, true);
+    Panel1 = panel(content_, "Panel1", 0, 4, 193, 189, true);
     Image1 = placed(new QLabel(Panel1), "Image1", 2, 2, 189, 185);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Button4 = button(this, "Button4", QStringLiteral("Wczytaj DefListę"), 200, 198, 145, 25);
-    ComboBox2 = placed(new ComboBox(QStringLiteral("Typ"), kFrameTypes, this), "ComboBox2", 200, 32, 145, 21);
-    Button5 = button(this, "Button5", QStringLiteral("Dodaj Separator"), 200, 117, 145, 25);
+    Button4 = button(content_, "Button4", QStringLiteral("Wczytaj DefListę"), 200, 198, 145, 25);
+    ComboBox2 = placed(new ComboBox(QStringLiteral("Typ"), kFrameTypes, content_), "ComboBox2", 200, 32, 145, 21);
+    Button5 = button(content_, "Button5", QStringLiteral("Dodaj Separator"), 200, 117, 145, 25);
 
-    Panel2 = panel(this, "Panel2", 8, 200, 184, 82, false);
+    Panel2 = panel(content_, "Panel2", 8, 200, 184, 82, false);
     Label14 = label(Panel2, "Label14", QStringLiteral("Numer Pozycji:"), 8, 12);
     Label6 = label(Panel2, "Label6", QStringLiteral("Liczba Separatorów:"), 8, 34);
     Label13 = label(Panel2, "Label13", QStringLiteral("Przeźroczysty kolor:"), 8, 54);
@@ -90,43 +90,43 @@ void TForm1::createControls()
     Label8 = placed(new QLabel(QStringLiteral("0"), Panel3), "Label8", 24, 27, 31, 13);
     Label1 = placed(new QLabel(QStringLiteral("0"), Panel3), "Label1", 24, 45, 31, 13);
 
-    CB2 = checkBox(this, "CB2", QStringLiteral("Generuj Cień "), 8, 352, 129, 17);
-    ListBox1 = placed(new CheckListBox(this), "ListBox1", 352, 0, 306, 469);
-    CB3 = checkBox(this, "CB3", QStringLiteral("Obramowanie (dla zaznacz. klatek)"), 144, 352, 193, 17);
+    CB2 = checkBox(content_, "CB2", QStringLiteral("Generuj Cień "), 8, 352, 129, 17);
+    ListBox1 = placed(new CheckListBox(content_), "ListBox1", 352, 0, 306, 469);
+    CB3 = checkBox(content_, "CB3", QStringLiteral("Obramowanie (dla zaznacz. klatek)"), 144, 352, 193, 17);
     setNarrow(CB3);
-    CB4 = checkBox(this, "CB4", QStringLiteral("Wymiary:"), 8, 376, 73, 17);
-    Edit1 = edit(this, "Edit1", QStringLiteral("0"), 104, 372, 41);
+    CB4 = checkBox(content_, "CB4", QStringLiteral("Wymiary:"), 8, 376, 73, 17);
+    Edit1 = edit(content_, "Edit1", QStringLiteral("0"), 104, 372, 41);
     Edit1->setEnabled(false);
-    Edit2 = edit(this, "Edit2", QStringLiteral("0"), 168, 372, 41);
+    Edit2 = edit(content_, "Edit2", QStringLiteral("0"), 168, 372, 41);
     Edit2->setEnabled(false);
-    Edit4 = edit(this, "Edit4", QString(), 224, 372, 121);
+    Edit4 = edit(content_, "Edit4", QString(), 224, 372, 121);
 
-    ComboBox3 = placed(new ComboBox(QStringLiteral("Typ stworzenia"), kCreatureTypes, this), "ComboBox3", 8, 400,
+    ComboBox3 = placed(new ComboBox(QStringLiteral("Typ stworzenia"), kCreatureTypes, content_), "ComboBox3", 8, 400,
                        145, 21);
     ComboBox3->setEnabled(false);
-    CheckBox2 = checkBox(this, "CheckBox2", QStringLiteral("Stały kolor"), 176, 404, 121, 17);
+    CheckBox2 = checkBox(content_, "CheckBox2", QStringLiteral("Stały kolor"), 176, 404, 121, 17);
 
-    BitBtn2 = button(this, "BitBtn2", QString(), 294, 286, 52, 23);
+    BitBtn2 = button(content_, "BitBtn2", QString(), 294, 286, 52, 23);
     BitBtn2->setIcon(QIcon(QStringLiteral(":/spritel/folder.png")));
     BitBtn2->setIconSize(QSize(16, 16));
     BitBtn2->setToolTip(QStringLiteral("Plik Def"));
 
-    Edit6 = edit(this, "Edit6", QStringLiteral("Auto"), 107, 443, 28);
+    Edit6 = edit(content_, "Edit6", QStringLiteral("Auto"), 107, 443, 28);
     Edit6->setEnabled(false);
     Edit6->setReadOnly(true);
-    CB6 = checkBox(this, "CB6", QStringLiteral("Y:"), 75, 448, 31, 17);
+    CB6 = checkBox(content_, "CB6", QStringLiteral("Y:"), 75, 448, 31, 17);
     setBold(CB6);
-    Edit5 = edit(this, "Edit5", QStringLiteral("Auto"), 39, 443, 28);
+    Edit5 = edit(content_, "Edit5", QStringLiteral("Auto"), 39, 443, 28);
     Edit5->setEnabled(false);
     Edit5->setReadOnly(true);
-    CB5 = checkBox(this, "CB5", QStringLiteral("X:"), 7, 448, 32, 17);
+    CB5 = checkBox(content_, "CB5", QStringLiteral("X:"), 7, 448, 32, 17);
     setBold(CB5);
 
-    WizardButton = button(this, "WizardButton", QStringLiteral("Kreator Stworzeń"), 160, 432, 177, 33);
+    WizardButton = button(content_, "WizardButton", QStringLiteral("Kreator Stworzeń"), 160, 432, 177, 33);
     setBold(WizardButton);
-    help = button(this, "help", QStringLiteral("?"), 330, 5, 20, 20);
+    help = button(content_, "help", QStringLiteral("?"), 330, 5, 20, 20);
     setBold(help);
-    Button6 = button(this, "Button6", QStringLiteral("Nowy"), 200, 90, 145, 25);
+    Button6 = button(content_, "Button6", QStringLiteral("Nowy"), 200, 90, 145, 25);
     setBold(Button6, true);
     setTextColour(Button6, Qt::black);
 

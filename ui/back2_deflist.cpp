@@ -91,11 +91,12 @@ void TForm1::loadDefList(const QString& path)
     places_.addRecentProject(QString::fromStdString(displayPath(file.path)));
     project_.folder = file.path.parent_path();
     project_.colours = {}; // a palette chosen for the last project's true-colour frames
-    refreshListBox();
-    Label7->setText(QStringLiteral("0")); // the loaded list has no selection
-    // Nothing of the last project stays on show: its picture, its build's progress or written file.
+    // Nothing of the last project stays on show: its picture, its build's progress or written
+    // file (the new list's findings then come to the gauge).
     Image1->clear();
     resetGauge();
+    refreshListBox();
+    Label7->setText(QStringLiteral("0")); // the loaded list has no selection
     try {
         afterDefListLoad();
     } catch (...) {

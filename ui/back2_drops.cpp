@@ -53,7 +53,7 @@ bool TForm1::takesDrop(const QMimeData* data, const QPoint& position) const
     case DroppedFiles::Kind::None:
         return false;
     case DroppedFiles::Kind::Pictures:
-        return ListBox1->geometry().contains(position);
+        return ListBox1->rect().contains(ListBox1->mapFrom(this, position));
     default:
         return true;
     }

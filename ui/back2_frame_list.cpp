@@ -70,8 +70,10 @@ void TForm1::showPreview()
         const std::string& text = project_.frames[*selection].text;
         try {
             Image1->setPixmap(QPixmap::fromImage(previewImage(readPicture(project_.resolve(text)))));
-            if (previewFailureShown_)
-                resetGauge(); // the reason was about another picture
+            if (previewFailureShown_) { // the reason was about another picture
+                resetGauge();
+                showFindingsOnGauge();
+            }
             previewFailureShown_ = false;
         } catch (const std::exception& failure) {
             Image1->clear();

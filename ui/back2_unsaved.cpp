@@ -65,6 +65,8 @@ void TForm1::showChangedState()
 {
     // "name.h3l* - program", the desktop's sign of unsaved changes; the program's own title alone
     // while there is neither a DefList nor anything to save.
+    if (building_)
+        return; // the build's thread reads the project; the build's end shows the list again
     const bool changed = hasUnsavedChanges();
     QString name;
     if (!project_.file.empty())

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <exception>
 #include <thread>
@@ -40,29 +42,83 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
-// Swallows user input for every widget outside the modal dialog on top, if any.
+// The widget an event is for. A top-level window's own QWindow stands for its widget: the
+// window system delivers keys, clicks and closing there first. Shortcuts go to QShortcut or
+// QAction objects, which belong to their parent widget.
+QWidget* targetWidget(QObject* receiver)
+{
+    if (receiver->isWidgetType())
+        return static_cast<QWidget*>(receiver);
+    if (receiver->isWindowType()) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowHandle() == receiver)
+                return window;
+        return nullptr;
+    }
+    return qobject_cast<QWidget*>(receiver->parent());
+}
+
+// True when `target` is `dialog` or lies inside it, through its child windows too.
+bool belongsTo(const QWidget* target, const QWidget* dialog)
+{
+    for (; target; target = target->parentWidget())
+        if (target == dialog)
+            return true;
+    return false;
+}
+
+bool isPopup(const QWidget* widget)
+{
+    const Qt::WindowType type = widget->window()->windowType();
+    return type == Qt::Popup || type == Qt::ToolTip;
+}
+
+// Swallows user input for every widget outside the modal dialog on top, if any, and hands
+// Escape and closing to the one who asked.
 class InputBlocker : public QObject {
 public:
+    explicit InputBlocker(const std::function<void(StopAsk)>& stopAsked) : stopAsked_(stopAsked) {}
+
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (!isUserInput(event->type()))
             return false;
-        // Shortcuts go to QShortcut or QAction objects: they belong to their parent widget.
-        const QWidget* target = receiver->isWidgetType() ? static_cast<QWidget*>(receiver)
-                                                         : qobject_cast<QWidget*>(receiver->parent());
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (modal && target && (target == modal || modal->isAncestorOf(target)))
+        const bool closing = event->type() == QEvent::Close;
+        // Code closing a window (a popup, a dialog that ends) is not the user's input.
+        if (closing && !event->spontaneous())
             return false;
+        QWidget* target = targetWidget(receiver);
+        if (closing && target && isPopup(target))
+            return false;
+        if (const QWidget* modal = QApplication::activeModalWidget()) {
+            // A dialog's popups (a completer's list) may have no parent: the active one is its.
+            const QWidget* popup = QApplication::activePopupWidget();
+            if (target && (belongsTo(target, modal) || (popup && target->window() == popup)))
+                return false;
+        } else if (stopAsked_ && target && (closing || isEscapePress(event))) {
+            stopAsked_(StopAsk{target->window(), closing});
+        }
         event->ignore(); // a refused close keeps the window open
         return true;
     }
+
+private:
+    static bool isEscapePress(const QEvent* event)
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        return key->key() == Qt::Key_Escape && !key->isAutoRepeat();
+    }
+
+    const std::function<void(StopAsk)>& stopAsked_;
 };
 
 } // namespace
 
-void runWithInputBlocked(const std::function<void()>& work)
+void runWithInputBlocked(const std::function<void()>& work, const std::function<void(StopAsk)>& stopAsked)
 {
-    InputBlocker blocker;
+    InputBlocker blocker(stopAsked);
     qApp->installEventFilter(&blocker);
     QApplication::setOverrideCursor(Qt::BusyCursor);
 

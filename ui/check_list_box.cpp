@@ -1,18 +1,24 @@
 #include "ui/check_list_box.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace spritel::ui {
 
 namespace {
 
 constexpr int kRowHeight = 13;
+constexpr int kNoteRole = Qt::UserRole + 1;
 
+// Rows 13 pixels high, with the row's note drawn at its right end on the row's background.
 class FixedRowHeight : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -21,6 +27,25 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(kRowHeight);
         return size;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QString note = index.data(kNoteRole).toString();
+        if (note.isEmpty())
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        const int width = option.fontMetrics.horizontalAdvance(note) + 8;
+        // At the visible right end: a separator's row is wider than the list.
+        QRect place = option.rect;
+        if (const auto* view = qobject_cast<const QAbstractScrollArea*>(option.widget))
+            place.setRight(std::min(place.right(), view->viewport()->rect().right()));
+        place.setLeft(std::max(option.rect.left(), place.right() - width));
+        painter->save();
+        painter->fillRect(place, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(place.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, note);
+        painter->restore();
     }
 };
 
@@ -81,6 +106,20 @@ void CheckListBox::setRows(const QStringList& texts, const QList<bool>& checked,
         }
     }
     setSelectedRow(selected);
+}
+
+void CheckListBox::setRowNote(int row, const QString& note)
+{
+    if (QListWidgetItem* it = item(row)) {
+        const QSignalBlocker blocker(this); // a note is no change of the row's mark
+        it->setData(kNoteRole, note.isEmpty() ? QVariant() : QVariant(note));
+    }
+}
+
+QString CheckListBox::rowNote(int row) const
+{
+    const QListWidgetItem* it = item(row);
+    return it ? it->data(kNoteRole).toString() : QString();
 }
 
 void CheckListBox::keyPressEvent(QKeyEvent* event)

@@ -20,6 +20,11 @@ public:
     // Replaces every row by code: texts, marks and the selection.
     void setRows(const QStringList& texts, const QList<bool>& checked, int selected);
 
+    // A short text drawn at the right end of a row, over its own text (a separator's group
+    // number): shown only, never part of the row's text. Empty removes it.
+    void setRowNote(int row, const QString& note);
+    QString rowNote(int row) const;
+
 signals:
     void userSelected();
     void userToggled(int row, bool checked);

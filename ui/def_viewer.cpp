@@ -8,6 +8,7 @@
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -135,6 +136,12 @@ void FrameCanvas::setZoom(int zoom)
     update();
 }
 
+void FrameCanvas::setBackground(Background background)
+{
+    background_ = background;
+    update();
+}
+
 void FrameCanvas::resizeToImage()
 {
     setFixedSize(image_.isNull() ? QSize(1, 1) : image_.size() * zoom_);
@@ -144,18 +151,29 @@ void FrameCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect area = event->rect();
-    // The checkerboard, only where the picture is: it shows through index 0.
+    // The background, only where the picture is: it shows through index 0.
+    if (background_ != Background::Checkerboard) {
+        painter.fillRect(area, background_ == Background::Black   ? QColor(0, 0, 0)
+                               : background_ == Background::White ? QColor(255, 255, 255)
+                                                                  : QColor(255, 0, 255));
+    } else {
+        paintCheckerboard(painter, area);
+    }
+    if (image_.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.scale(zoom_, zoom_);
+    painter.drawImage(0, 0, image_);
+}
+
+void FrameCanvas::paintCheckerboard(QPainter& painter, const QRect& area)
+{
     const int firstColumn = area.left() / kCheckerCell;
     const int firstRow = area.top() / kCheckerCell;
     for (int row = firstRow; row * kCheckerCell <= area.bottom(); ++row)
         for (int column = firstColumn; column * kCheckerCell <= area.right(); ++column)
             painter.fillRect(column * kCheckerCell, row * kCheckerCell, kCheckerCell, kCheckerCell,
                              (row + column) % 2 == 0 ? QColor(255, 255, 255) : QColor(200, 200, 200));
-    if (image_.isNull())
-        return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.scale(zoom_, zoom_);
-    painter.drawImage(0, 0, image_);
 }
 
 DefViewer::DefViewer(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
@@ -166,6 +184,7 @@ DefViewer::DefViewer(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialo
     ExtractDialog.name = QStringLiteral("ExtractDialog");
     ExtractDialog.mode = FileDialog::Mode::Folder;
     createControls();
+    createActions();
     updateControls();
     resize(1120, 660);
     fitOnScreen(*this);
@@ -220,6 +239,14 @@ void DefViewer::createControls()
     markSpecialBox = new QCheckBox(QStringLiteral("Wyróżnij indeksy 1-7"), this);
     markSpecialBox->setChecked(true);
     extractButton = new QPushButton(QStringLiteral("Wyodrębnij..."), this);
+    backgroundBox = new QComboBox(this);
+    backgroundBox->setObjectName(QStringLiteral("backgroundBox"));
+    backgroundBox->addItems({QStringLiteral("szachownica"), QStringLiteral("czarne"), QStringLiteral("białe"),
+                             QStringLiteral("magenta")});
+    saveGifButton = new QPushButton(QStringLiteral("Zapisz GIF..."), this);
+    saveGifButton->setToolTip(QStringLiteral("Zapisuje wybraną grupę jako animowany GIF z wybraną szybkością"));
+    openButton = new QPushButton(QStringLiteral("Otwórz..."), this);
+    openButton->setToolTip(QStringLiteral("Otwiera inny plik DEF w tym oknie"));
     playTimer = new QTimer(this);
 
     auto* playRow = new QHBoxLayout;
@@ -230,6 +257,8 @@ void DefViewer::createControls()
     playRow->addWidget(speedBox);
     playRow->addWidget(new QLabel(QStringLiteral("Powiększenie:"), this));
     playRow->addWidget(zoomBox);
+    playRow->addWidget(new QLabel(QStringLiteral("Tło:"), this));
+    playRow->addWidget(backgroundBox);
     playRow->addStretch();
     playRow->addWidget(positionLabel);
 
@@ -242,6 +271,7 @@ void DefViewer::createControls()
         legend->addWidget(new QLabel(index == 0 ? QStringLiteral("0 przezroczysty") : QString::number(index), this));
     }
     legend->addStretch();
+    legend->addWidget(saveGifButton);
     legend->addWidget(extractButton);
 
     auto* right = new QVBoxLayout;
@@ -259,9 +289,24 @@ void DefViewer::createControls()
     split->setStretchFactor(1, 1);
     split->setSizes({540, 560}); // room for every column of the frame list
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summaryLabel);
+    auto* top = new QHBoxLayout;
+    top->addWidget(summaryLabel, 1);
+    top->addWidget(openButton);
+    // Everything sits in a scroll area: on a screen narrower than the controls need (a small
+    // screen or a large scale factor) the window still fits and every control can be reached.
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("viewerContents"));
+    auto* layout = new QVBoxLayout(contents);
+    layout->addLayout(top);
     layout->addWidget(split, 1);
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("viewerScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
 
     connect(groupList, &QTreeWidget::currentItemChanged, this, [this] { showFrames(); });
     connect(frameList, &QTreeWidget::currentItemChanged, this, [this] { showPicture(); });
@@ -273,6 +318,10 @@ void DefViewer::createControls()
     connect(zoomBox, &QSpinBox::valueChanged, canvas, &FrameCanvas::setZoom);
     connect(markSpecialBox, &QCheckBox::toggled, this, [this] { showPicture(); });
     connect(extractButton, &QPushButton::clicked, this, [this] { extractClick(); });
+    connect(saveGifButton, &QPushButton::clicked, this, [this] { saveGifClick(); });
+    connect(openButton, &QPushButton::clicked, this, [this] { openClick(); });
+    connect(backgroundBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { canvas->setBackground(static_cast<FrameCanvas::Background>(index)); });
     playTimer->setInterval(1000 / speedBox->value());
 }
 
@@ -283,14 +332,10 @@ bool DefViewer::openFile(const QString& path)
         DefRecordReader def(readFile(pathFromText(absolute.toStdString())));
         checkRecordCanvases(def.outline(), fileName(absolute).toStdString());
         def_ = std::move(def);
-    } catch (const DecodeError& e) {
-        dialogs_.error(QStringLiteral("%1: błąd w bajcie %2: %3")
-                           .arg(fileName(absolute))
-                           .arg(static_cast<qulonglong>(e.offset()))
-                           .arg(QString::fromStdString(e.what())));
-        return false;
-    } catch (const std::exception& e) {
-        dialogs_.error(QStringLiteral("Nie można otworzyć pliku DEF: %1").arg(QString::fromStdString(e.what())));
+    } catch (const std::exception&) {
+        // The file shown before stays, and the message says so.
+        showDefFileError(absolute, path_.isEmpty() ? QString()
+                                                   : QStringLiteral("Podgląd pokazuje nadal plik %1.").arg(fileName(path_)));
         return false;
     }
 
@@ -367,7 +412,7 @@ void DefViewer::showPicture()
         try {
             image = frameCanvasImage(def_->outline(), def_->record(*offset), markSpecialBox->isChecked());
         } catch (const std::exception& e) { // checked when the file was read; only memory can fail here
-            dialogs_.error(QStringLiteral("%1: nie można pokazać klatki: %2").arg(fileName(path_), QString::fromStdString(e.what())));
+            dialogs_.error(QStringLiteral("%1: %2").arg(fileName(path_), QString::fromStdString(e.what())));
         }
     }
     canvas->setImage(image);
@@ -384,6 +429,7 @@ void DefViewer::updateControls()
     playButton->setEnabled(count > 1 || isPlaying());
     playButton->setText(isPlaying() ? QStringLiteral("Pauza") : QStringLiteral("Odtwórz"));
     extractButton->setEnabled(def_.has_value() && static_cast<bool>(extractor));
+    saveGifButton->setEnabled(def_.has_value() && count > 0);
 }
 
 int DefViewer::currentGroup() const
@@ -455,13 +501,8 @@ void DefViewer::extractClick()
                              .arg(QString::fromStdString(displayPath(result.project)))
                              .arg(QString::fromStdString(result.rebuildCommand)),
                          QStringLiteral("Wyodrębnij"));
-    } catch (const DecodeError& e) {
-        dialogs_.error(QStringLiteral("%1: błąd w bajcie %2: %3")
-                           .arg(fileName(path_))
-                           .arg(static_cast<qulonglong>(e.offset()))
-                           .arg(QString::fromStdString(e.what())));
-    } catch (const std::exception& e) {
-        dialogs_.error(QStringLiteral("Nie można wyodrębnić obrazków: %1").arg(QString::fromStdString(e.what())));
+    } catch (const std::exception&) {
+        showDefFileError(path_, QString());
     }
 }
 

@@ -14,7 +14,9 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QSpinBox;
 class QTimer;
@@ -23,26 +25,33 @@ class QTreeWidget;
 namespace spritel::ui {
 
 // The frame picture of the DEF viewer: a canvas image drawn `zoom` times larger, pixel for pixel
-// (nearest neighbour), over a checkerboard that shows through the transparent pixels.
+// (nearest neighbour), over a background that shows through the transparent pixels.
 class FrameCanvas : public QWidget {
     Q_OBJECT
 public:
+    // What shows through index 0: a checkerboard, or one colour to judge edges against.
+    enum class Background { Checkerboard, Black, White, Magenta };
+
     explicit FrameCanvas(QWidget* parent = nullptr);
 
     // `image` is at 1x; index 0 comes as a fully transparent pixel.
     void setImage(const QImage& image);
     void setZoom(int zoom);
+    void setBackground(Background background);
     const QImage& image() const { return image_; }
     int zoom() const { return zoom_; }
+    Background background() const { return background_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void resizeToImage();
+    void paintCheckerboard(QPainter& painter, const QRect& area);
 
     QImage image_;
     int zoom_ = 1;
+    Background background_ = Background::Checkerboard;
 };
 
 // What a viewer shows of index i (0-7) when the special indices are picked out: 0 transparent,
@@ -95,6 +104,18 @@ public:
 
     // Asks for a folder and runs the extractor on the shown file.
     void extractClick();
+    // "Zapisz GIF...": asks for a file and saves the chosen group there as an animated GIF at the
+    // viewer's speed, as `spritel preview` saves it.
+    void saveGifClick();
+    // "Otwórz...": asks for another DEF file and shows it here; one that cannot be shown leaves
+    // the shown one.
+    void openClick();
+
+    // The keys: Space plays or pauses, Left and Right step a frame, Home and End go to the first
+    // and last frame, + and - zoom in and out.
+    void showFirstFrame();
+    void showLastFrame();
+    void zoomBy(int steps);
 
     // Controls, for the tests and the pictures of the window.
     QLabel* summaryLabel = nullptr;
@@ -109,13 +130,23 @@ public:
     QSpinBox* zoomBox = nullptr;
     QCheckBox* markSpecialBox = nullptr;
     QPushButton* extractButton = nullptr;
+    QComboBox* backgroundBox = nullptr;
+    QPushButton* saveGifButton = nullptr;
+    QPushButton* openButton = nullptr;
     QTimer* playTimer = nullptr;
 
     // Where the extraction folder is asked for; it remembers the last folder.
     FileDialog ExtractDialog;
+    // Where "Zapisz GIF..." saves and where "Otwórz..." looks for DEF files.
+    FileDialog GifDialog;
+    FileDialog OpenDialog;
 
 private:
     void createControls();
+    void createActions();
+    // The error box for the exception being handled: a fault in the DEF file `path` with its byte
+    // offset, other failures with their own message; `after` (if any) on a line of its own.
+    void showDefFileError(const QString& path, const QString& after);
     void showGroups();
     void showFrames();
     void showPicture();

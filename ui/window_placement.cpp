@@ -61,6 +61,14 @@ void placeOnScreen(QWidget& window, const QPoint& wanted)
     window.move(available.isEmpty() ? wanted : movedInto(frame, available).topLeft());
 }
 
+QSize roomOnScreen(const QWidget& window, const QPoint& point)
+{
+    const QRect available = availableAt(point);
+    if (available.isEmpty())
+        return {};
+    return available.size().shrunkBy(frameMargins(window));
+}
+
 void fitOnScreen(QWidget& window)
 {
     const QRect available = availableAt(window.frameGeometry().center());

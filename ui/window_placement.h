@@ -21,6 +21,10 @@ QRect besideWithin(const QRect& anchor, const QSize& size, const QRect& availabl
 // or into that screen's free area where it does not fit there.
 void placeOnScreen(QWidget& window, const QPoint& wanted);
 
+// The largest size `window` may have so that its frame fits the free area of the screen that
+// holds `point`; an empty size when no screen is known.
+QSize roomOnScreen(const QWidget& window, const QPoint& point);
+
 // Makes `window` at most as large as the free area of its screen, frame included.
 void fitOnScreen(QWidget& window);
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <new>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -192,6 +193,62 @@ TEST_F(SpritelCheck, ACanvasSizeTakesTheSizeWarningAway)
 {
     EXPECT_EQ(spritel("check", "a.bmp\r\nsmall.bmp  0+\r\n", {"--size", "12x10"}).out, "p.h3l: no problems found\n");
 }
+
+// `check` finds a palette fault exactly when `build` stops at it: the same rule, the same frame.
+struct PaletteCase {
+    const char* what;
+    int shift;                     // b.bmp's palette: the first frame's, each colour this much lighter
+    std::vector<std::string> args; // besides -o
+    bool blockAsksForCheck = false;
+    bool stops = false;
+};
+
+void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.what; }
+
+class SpritelPaletteCheck : public SpritelCheck, public testing::WithParamInterface<PaletteCase> {};
+
+TEST_P(SpritelPaletteCheck, CheckReportsWhatTheBuildStopsAt)
+{
+    const auto& c = GetParam();
+    writeBitmap(dir / "b.bmp", test::figure(1, c.shift));
+    std::optional<BuildSettings> settings;
+    if (c.blockAsksForCheck)
+        settings = toOut([](BuildSettings& s) { s.paletteCheck = true; });
+    const std::string text = test::defListText({"a.bmp", "small.bmp", "b.bmp", S}, settings);
+    auto args = c.args;
+    args.insert(args.end(), {"-o", (dir / "o.def").string(), "--size", "12x10"});
+    const std::size_t line = c.blockAsksForCheck ? 18 : 3;
+
+    const auto checked = spritel("check", text, args);
+    const auto built = spritel("build", text, args);
+    if (!c.stops) {
+        EXPECT_EQ(checked.exitCode, 0) << checked.out;
+        EXPECT_EQ(checked.out, "p.h3l: no problems found\n");
+        EXPECT_EQ(built.exitCode, 0) << built.err;
+        return;
+    }
+    const std::string mismatch = "b.bmp (entry 3): another palette than the first frame's: colour 0 is #0"
+                                 + std::to_string(c.shift) + "0" + std::to_string(c.shift) + "0" + std::to_string(c.shift);
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_TRUE(checked.out.starts_with("spritel: error: p.h3l: line " + std::to_string(line) + ": " + mismatch))
+        << checked.out;
+    EXPECT_NE(checked.out.find("; with the palette check on, the build stops here (--no-palette-check or --yes builds "
+                               "anyway)\np.h3l: 1 error, 0 warnings\n"),
+              std::string::npos)
+        << checked.out;
+    EXPECT_EQ(built.exitCode, 1);
+    EXPECT_TRUE(built.err.starts_with("spritel: warning: " + mismatch)) << built.err;
+    EXPECT_NE(built.err.find("nothing written (--yes builds anyway)"), std::string::npos) << built.err;
+    EXPECT_FALSE(fs::exists(dir / "o.def"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Palettes, SpritelPaletteCheck,
+    testing::Values(PaletteCase{"sums 765 apart pass the tolerance", 1, {"--palette-check"}},
+                    PaletteCase{"sums 1,527 apart stop", 2, {"--palette-check"}, false, true},
+                    PaletteCase{"the settings block asks for the check", 3, {}, true, true},
+                    PaletteCase{"--no-palette-check over the block", 3, {"--no-palette-check"}, true, false},
+                    PaletteCase{"no check asked for: build only warns", 9, {}}));
 
 TEST_F(SpritelCheck, PicturesAndDefFilesAreNoProjects)
 {

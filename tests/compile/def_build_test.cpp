@@ -34,6 +34,9 @@ struct RecordingReporter : BuildReporter {
     void groupCount(std::size_t count) override { groups = count; }
     void paletteWarning(const PaletteMismatch& m) override { warnings.push_back("Wrong palette in " + std::to_string(m.position) + " Frame"); }
     bool continueAfterPaletteWarnings() override { return answer; }
+    std::size_t stopAfterAsks = SIZE_MAX; // stop at this ask of stopRequested()
+    std::size_t stopAsks = 0;
+    bool stopRequested() override { return ++stopAsks > stopAfterAsks; }
 };
 
 Bitmap patterned(std::int32_t w, std::int32_t h, unsigned seed)
@@ -275,6 +278,31 @@ TEST(DefBuild, ErrorsNameTheProblemAndLeaveTheOldFileAlone)
         EXPECT_EQ(f.output(), old) << c.label;
         EXPECT_EQ(f.dir.fileNames(), before) << c.label;
     }
+}
+
+// A stop asked at any point, up to the last ask before the commit, leaves the old DEF file and
+// no temporary file, whatever the thread count.
+TEST(DefBuild, StoppedBuildWritesNothing)
+{
+    for (unsigned threads : {1u, 3u})
+        for (std::size_t stopAt : {0u, 1u, 3u, 6u}) {
+            Fixture f;
+            f.project.options.threads = threads;
+            for (unsigned i = 0; i < 5; ++i)
+                f.add("f" + std::to_string(i) + ".bmp", patterned(30, 20, i));
+            const Bytes old{'o', 'l', 'd'};
+            writeFileAtomically(f.dir / "out.def", old);
+            const auto before = f.dir.fileNames();
+            f.reporter.stopAfterAsks = stopAt;
+            EXPECT_EQ(f.build().outcome, BuildOutcome::Stopped) << threads << " threads, stop at " << stopAt;
+            EXPECT_EQ(f.output(), old);
+            EXPECT_EQ(f.dir.fileNames(), before);
+            EXPECT_EQ(f.reporter.started.size(), std::min<std::size_t>(stopAt == 0 ? 0 : stopAt - 1, 5));
+        }
+    Fixture f; // the ask after the last frame is the last chance
+    f.add("a.bmp", patterned(20, 20, 1));
+    EXPECT_EQ(f.build().outcome, BuildOutcome::Built);
+    EXPECT_EQ(f.reporter.stopAsks, 3u);
 }
 
 TEST(DefBuild, UnwritableOutputLeavesNoTemporaryFile)

@@ -399,7 +399,7 @@ private slots:
 
         clickRow(form, 0); // a good picture shows again, and the reason about the other goes
         QCOMPARE(form.Image1->pixmap().size(), QSize(40, 30));
-        QCOMPARE(form.Gauge1->format(), u"%p%"_s);
+        QVERIFY2(!form.Gauge1->format().startsWith(u"Nie można"_s), qPrintable(form.Gauge1->format()));
     }
 
     // The preview shows the picture's own colours, as the build reads them.

@@ -3,10 +3,19 @@
 // (tests/ui/screens) at scale factors 1 and 2.
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/back2.h"
+#include "ui/check_list_box.h"
+#include "ui/combo_box.h"
 #include "ui/def_viewer.h"
 #include "ui/window_placement.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace spritel::ui;
@@ -26,6 +35,17 @@ void verifyOnScreen(const QWidget& window)
         QVERIFY(frame.right() <= available.right());
     if (frame.height() <= available.height())
         QVERIFY(frame.bottom() <= available.bottom());
+}
+
+// Scrolled to it with the scroll bars, `control` is wholly inside `area`'s viewport.
+bool reachable(QScrollArea& area, QWidget* control)
+{
+    const QRect place(control->mapTo(area.widget(), QPoint(0, 0)), control->size());
+    const QSize view = area.viewport()->size();
+    area.horizontalScrollBar()->setValue(std::max(0, place.right() + 1 - view.width()));
+    area.verticalScrollBar()->setValue(std::max(0, place.bottom() + 1 - view.height()));
+    const QRect shown(control->mapTo(area.viewport(), QPoint(0, 0)), control->size());
+    return area.viewport()->rect().contains(shown);
 }
 
 } // namespace
@@ -77,6 +97,41 @@ private slots:
         QVERIFY(viewer.frameGeometry().width() <= available.width() ||
                 viewer.minimumSizeHint().width() > available.width());
         verifyOnScreen(viewer);
+    }
+
+    // Where a window is larger than the screen's free area, it is made to fit and its controls
+    // scroll inside it: each one can be brought into view, and the main window's controls keep
+    // their designed places on their panel.
+    void everyControlCanBeReached()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect available = form.screen()->availableGeometry();
+        QVERIFY(form.frameGeometry().width() <= available.width());
+        QVERIFY(form.frameGeometry().height() <= available.height());
+        QCOMPARE(form.controlsPanel()->size(), QSize(658, 469));
+        QCOMPARE(form.WizardButton->geometry(), QRect(160, 432, 177, 33));
+        if (form.size() == QSize(658, 469)) // it fits: nothing scrolls
+            QCOMPARE(form.WizardButton->mapTo(&form, QPoint(0, 0)), QPoint(160, 432));
+        const QList<QWidget*> controls{form.Gauge1,    form.Button1, form.Edit3,    form.Button4,  form.CB2,
+                                       form.ComboBox3, form.CheckBox2, form.Edit5,  form.Edit6,    form.CB6,
+                                       form.WizardButton, form.help, form.Button6};
+        for (QWidget* control : controls)
+            QVERIFY2(reachable(*form.controlsArea(), control), qPrintable(control->objectName()));
+
+        DefViewer viewer(dialogs);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.frameGeometry().width() <= available.width());
+        QVERIFY(viewer.frameGeometry().height() <= available.height());
+        auto* area = viewer.findChild<QScrollArea*>(QStringLiteral("viewerScroll"));
+        QVERIFY(area);
+        const QList<QWidget*> viewerControls{viewer.positionLabel, viewer.extractButton, viewer.saveGifButton,
+                                             viewer.openButton, viewer.playButton};
+        for (int i = 0; i < viewerControls.size(); ++i)
+            QVERIFY2(reachable(*area, viewerControls[i]), qPrintable(QString::number(i)));
     }
 };
 
