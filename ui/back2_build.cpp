@@ -164,16 +164,19 @@ void TForm1::Button1Click()
         BuildResult result;
         building_ = true;
         try {
-            runWithInputBlocked(
-                [&] {
-                    if (choosePaletteIfNeeded())
-                        result = buildDef(project_, reporter);
-                    else
-                        result.outcome = BuildOutcome::Cancelled;
-                },
-                [&](StopAsk ask) { reporter.askToStop(ask.closing && ask.window == this); });
+            introduceErrors(QStringLiteral("Nie można utworzyć pliku DEF: %1"), [&] {
+                runWithInputBlocked(
+                    [&] {
+                        if (choosePaletteIfNeeded())
+                            result = buildDef(project_, reporter);
+                        else
+                            result.outcome = BuildOutcome::Cancelled;
+                    },
+                    [&](StopAsk ask) { reporter.askToStop(ask.closing && ask.window == this); });
+            });
         } catch (...) {
             building_ = false;
+            resetGauge(); // no DEF was written: the gauge shows no progress
             refreshListBox(); // the build may have appended its final separator entry
             throw;
         }

@@ -251,13 +251,17 @@ private slots:
         fill(*form, QStringList(1000, large_));
 
         onceTheBuildRuns(*form, [&] { form->windowHandle()->close(); });
-        User user{{pressKey(Qt::Key_Return)}, {}, {}};
-        user.whileRunning([&] { QTest::mouseClick(form->Button1, Qt::LeftButton); });
+        // Stopped, the close goes on and asks about the unsaved list.
+        User user{{pressKey(Qt::Key_Return), clickButton(u"Nie zapisuj"_s)}, {}, {}};
+        user.whileRunning([&] {
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+            QTRY_VERIFY(!form->isVisible());
+        });
 
         QCOMPARE(user.ignored, QStringList());
-        QCOMPARE(user.seen.size(), 1);
+        QCOMPARE(user.seen.size(), 2);
+        QVERIFY(user.seen.last().contains(u"Zapisać zmiany?"_s));
         QVERIFY(!QFileInfo::exists(u"Temp.def"_s));
-        QTRY_VERIFY(!form->isVisible());
     }
 };
 

@@ -198,8 +198,11 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().kind, Kind::Error);
         QVERIFY2(dialogs.shown.first().text.contains(named), qPrintable(dialogs.shown.first().text));
+        QVERIFY(dialogs.shown.first().text.startsWith(u"Nie można utworzyć pliku DEF: "_s));
         QCOMPARE(readAll(def), QByteArray("earlier"));
         QCOMPARE(QDir(output.path()).entryList(QDir::Files), QStringList{u"out.def"_s});
+        // The gauge does not stay where the build stopped.
+        QCOMPARE(form.Gauge1->value(), 0);
 
         // The window stays usable: mend the project and build again.
         form.frameList().select(1);

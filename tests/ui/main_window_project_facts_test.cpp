@@ -141,7 +141,7 @@ private slots:
         form.Button1Click();
         QCOMPARE(dialogs.count(Kind::Error), 1);
         const QString text = dialogs.all(Kind::Error).first().text;
-        QVERIFY2(text.startsWith(u"entry 4: "_s + folder_.filePath(u"walk3.bmp"_s) + u": cannot open file: "_s),
+        QVERIFY2(text.startsWith(u"Nie można utworzyć pliku DEF: entry 4: "_s + folder_.filePath(u"walk3.bmp"_s) + u": cannot open file: "_s),
                  qPrintable(text));
         QVERIFY(!QFile::exists(folder_.filePath(u"out.def"_s)));
     }
