@@ -25,11 +25,6 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-QByteArray crlfLines(const QStringList& lines)
-{
-    return (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
-}
-
 // A settings block followed by three frames in two groups (numbers 3 and 12), frames named
 // relative to the DefList's folder.
 QStringList projectLines(const QString& fixedSize)

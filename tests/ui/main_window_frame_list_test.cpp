@@ -8,10 +8,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QUrl>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -429,19 +425,7 @@ private slots:
         form.show();
         add(form, dialogs, {small_, tall_});
         clickRow(form, 0);
-        const QPoint onList = form.ListBox1->geometry().center();
-        auto drop = [&form, onList](const QStringList& files) {
-            QMimeData data;
-            QList<QUrl> urls;
-            for (const QString& file : files)
-                urls.append(QUrl::fromLocalFile(file));
-            data.setUrls(urls);
-            QDragEnterEvent enter(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&form, &enter);
-            QDropEvent dropped(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&form, &dropped);
-            return dropped.isAccepted();
-        };
+        auto drop = [&form](const QStringList& files) { return dropOnList(form, files); };
 
         QVERIFY(drop({tall_, small_}));
         QCOMPARE(entryTexts(form), (QStringList{small_, small_, tall_, tall_}));

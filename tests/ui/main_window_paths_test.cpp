@@ -6,14 +6,10 @@
 #include "ui/check_list_box.h"
 
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,11 +18,6 @@ using namespace spritel::ui::test;
 using Kind = ScriptedDialogs::Kind;
 
 namespace {
-
-QByteArray crlfLines(const QStringList& lines)
-{
-    return (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
-}
 
 // Saves the window's project through "Zapisz jako DefListę" as `path` and returns its lines.
 QStringList saveAs(TForm1& form, ScriptedDialogs& dialogs, const QString& path)
@@ -38,20 +29,6 @@ QStringList saveAs(TForm1& form, ScriptedDialogs& dialogs, const QString& path)
     return lines;
 }
 
-bool drop(TForm1& form, const QStringList& files)
-{
-    const QPoint onList = form.ListBox1->geometry().center();
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& file : files)
-        urls.append(QUrl::fromLocalFile(file));
-    data.setUrls(urls);
-    QDragEnterEvent enter(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
-    QDropEvent dropped(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &dropped);
-    return dropped.isAccepted();
-}
 
 } // namespace
 
@@ -134,7 +111,7 @@ private slots:
         clickRow(form, 0);
         dialogs.confirmFiles({relA_ + u"/frames/stand.bmp"_s});
         QTest::mouseClick(form.Button2, Qt::LeftButton);
-        QVERIFY(drop(form, {outside}));
+        QVERIFY(dropOnList(form, {outside}));
         QCOMPARE(entryTexts(form), (QStringList{u"walk.bmp"_s, u"../relB/outside.bmp"_s, u"frames/stand.bmp"_s,
                                                 u"frames/stand.bmp"_s, kSeparator}));
 

@@ -10,16 +10,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 #include <QtTest>
 
@@ -40,17 +37,6 @@ enum class Action { Close, New, LoadByDialog, Drop, OpenFile };
 
 // How the user answers the question, and what the save then does.
 enum class Reply { Discard, Cancel, Save, SaveCancelled, SaveFails };
-
-void dropFile(TForm1& form, const QString& file)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(file)});
-    const QPoint at = form.rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
-    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &dropped);
-}
 
 } // namespace
 
@@ -143,7 +129,7 @@ private slots:
         TForm1 form(dialogs);
         form.show();
         form.openDefListFile(other_);
-        dropFile(form, other_);
+        dropOnList(form, {other_});
         dialogs.answerQuestion(true);
         QTest::mouseClick(form.Button6, Qt::LeftButton);
         QVERIFY(form.frameList().empty());
@@ -218,7 +204,7 @@ private slots:
             done = entryTexts(form) == QStringList{u"frame.bmp"_s};
             break;
         case Action::Drop:
-            dropFile(form, other_);
+            dropOnList(form, {other_});
             done = entryTexts(form) == QStringList{u"frame.bmp"_s};
             break;
         case Action::OpenFile:

@@ -19,6 +19,12 @@ QString writeBmp(const QString& folder, const QString& name, int width, int heig
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& data);
 
+// DefList text: `lines` each ended by CR LF.
+QByteArray crlfLines(const QStringList& lines);
+
+// Files dragged from a file manager and dropped on ListBox1; true when the window took them.
+bool dropOnList(TForm1& form, const QStringList& files);
+
 // The frame list as the window holds it and as ListBox1 shows it.
 QStringList entryTexts(const TForm1& form);
 QStringList rowTexts(const TForm1& form);
