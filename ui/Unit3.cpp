@@ -67,11 +67,11 @@ void TForm3::FormShow()
     if (!info.exists())
         return;
     const auto cannotRead = [&](const QString& reason) {
-        dialogs_.error(QStringLiteral("Cannot read the help text %1: %2. The help text stays as it was.")
+        dialogs_.error(QStringLiteral("Nie można odczytać pliku pomocy %1: %2. Tekst pomocy zostaje bez zmian.")
                            .arg(QDir::toNativeSeparators(path), reason));
     };
     if (!info.isFile())
-        return cannotRead(QStringLiteral("it is not a file"));
+        return cannotRead(QStringLiteral("to nie jest plik"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return cannotRead(file.errorString());

@@ -101,7 +101,7 @@ void DefViewer::showDefFileError(const QString& path, const QString& after)
                    .arg(static_cast<qulonglong>(e.offset()))
                    .arg(QString::fromStdString(e.what()));
     } catch (const std::exception& e) {
-        text = QString::fromStdString(e.what());
+        text = QStringLiteral("Nie można otworzyć pliku DEF: %1").arg(QString::fromStdString(e.what()));
     }
     dialogs_.error(after.isEmpty() ? text : text + QLatin1Char('\n') + after);
 }

@@ -219,7 +219,7 @@ private slots:
         QVERIFY(!viewer.openFile(huge));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].kind, Kind::Error);
-        QVERIFY2(dialogs.shown[0].text.startsWith(u"huge.def: the frame at byte 851 has a canvas 60000 x 60000 needs "
+        QVERIFY2(dialogs.shown[0].text.startsWith(u"Nie można otworzyć pliku DEF: huge.def: the frame at byte 851 has a canvas 60000 x 60000 needs "
                                                   "14400000000 bytes (13.4 GiB)"_s),
                  qPrintable(dialogs.shown[0].text));
         QCOMPARE(viewer.filePath(), QFileInfo(def_).absoluteFilePath());

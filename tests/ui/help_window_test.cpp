@@ -216,7 +216,9 @@ private slots:
         QVERIFY(help.isVisible());
         QCOMPARE(help.memoLines().size(), 47);
         QCOMPARE(dialogs_->count(Kind::Error), 1);
-        QVERIFY2(dialogs_->shown[0].text.contains(u"help.txt"_s), qPrintable(dialogs_->shown[0].text));
+        QVERIFY2(dialogs_->shown[0].text.startsWith(u"Nie można odczytać pliku pomocy "_s)
+                     && dialogs_->shown[0].text.contains(u"help.txt: to nie jest plik"_s),
+                 qPrintable(dialogs_->shown[0].text));
     }
 
     // Our own code page table against the one ICU carries, where the Qt build has it.
