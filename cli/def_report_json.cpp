@@ -18,21 +18,31 @@ std::string field(const char* key, Number value)
     return field(key, std::to_string(value));
 }
 
-std::string frameObject(const FrameNameField& name, std::uint32_t offset, const FrameHeader& h)
+std::string notesArray(const DefRecordInfo& record)
 {
+    std::string json = "[";
+    for (const auto& note : recordNoteTexts(record.notes, record.header.format))
+        json += (json.size() > 1 ? ", " : "") + quoted(note);
+    return json + "]";
+}
+
+std::string frameObject(const FrameNameField& name, std::uint32_t offset, const DefRecordInfo& record)
+{
+    const FrameHeader& h = record.header;
     return "{" + field("name", jsonNameString(name)) + ", " + field("offset", offset) + ", " + field("format", h.format) + ", "
         + field("fullWidth", h.fullWidth) + ", " + field("fullHeight", h.fullHeight) + ", " + field("width", h.width)
         + ", " + field("height", h.height) + ", " + field("leftMargin", h.leftMargin) + ", "
-        + field("topMargin", h.topMargin) + ", " + field("dataSize", h.dataSize) + "}";
+        + field("topMargin", h.topMargin) + ", " + field("dataSize", h.dataSize) + ", "
+        + field("notes", notesArray(record)) + "}";
 }
 
 } // namespace
 
 std::string defReportJson(const DefOutline& info, const std::string& name)
 {
-    std::map<std::uint32_t, const FrameHeader*> records;
+    std::map<std::uint32_t, const DefRecordInfo*> records;
     for (const auto& record : info.records)
-        records[record.offset] = &record.header;
+        records[record.offset] = &record;
 
     std::string json = "{\n  " + field("file", quoted(name)) + ",\n  " + field("fileSize", info.fileSize) + ",\n  "
         + field("typeCode", info.typeCode) + ",\n  " + field("width", info.width) + ",\n  "

@@ -26,8 +26,9 @@ std::string counted(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string frameLine(const std::string& name, std::uint32_t offset, const FrameHeader& h)
+std::string frameLine(const std::string& name, std::uint32_t offset, const DefRecordInfo& record)
 {
+    const FrameHeader& h = record.header;
     return "  " + padded(name, 18) + " offset " + padded(std::to_string(offset), 8) + " format "
         + std::to_string(h.format) + "  full " + std::to_string(h.fullWidth) + " x " + std::to_string(h.fullHeight)
         + "  box " + std::to_string(h.width) + " x " + std::to_string(h.height) + "  margins "
@@ -35,13 +36,22 @@ std::string frameLine(const std::string& name, std::uint32_t offset, const Frame
         + std::to_string(h.dataSize) + " bytes\n";
 }
 
+// What the record does otherwise than our encoders, a line each under its frame's line.
+std::string noteLines(const DefRecordInfo& record)
+{
+    std::string text;
+    for (const auto& note : recordNoteTexts(record.notes, record.header.format))
+        text += "    note: " + note + "\n";
+    return text;
+}
+
 } // namespace
 
 std::string defReportText(const DefOutline& info, const std::string& name)
 {
-    std::map<std::uint32_t, const FrameHeader*> records;
+    std::map<std::uint32_t, const DefRecordInfo*> records;
     for (const auto& record : info.records)
-        records[record.offset] = &record.header;
+        records[record.offset] = &record;
 
     std::string text = name + ": " + counted(info.fileSize, "byte", "bytes") + ", type code " + hex(info.typeCode)
         + ", canvas " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", "
@@ -51,8 +61,10 @@ std::string defReportText(const DefOutline& info, const std::string& name)
         const auto& group = info.groups[g];
         text += "group " + std::to_string(g + 1) + ": number " + std::to_string(group.number) + ", "
             + counted(group.names.size(), "frame", "frames") + "\n";
-        for (std::size_t f = 0; f < group.names.size(); ++f)
-            text += frameLine(frameNameText(group.names[f]), group.offsets[f], *records.at(group.offsets[f]));
+        for (std::size_t f = 0; f < group.names.size(); ++f) {
+            const DefRecordInfo& record = *records.at(group.offsets[f]);
+            text += frameLine(frameNameText(group.names[f]), group.offsets[f], record) + noteLines(record);
+        }
     }
     return text;
 }

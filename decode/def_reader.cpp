@@ -146,7 +146,7 @@ DefOutline outlineDef(DefSource& file)
     const std::uint64_t headEnd = readHead(file, outline, recordOffsets);
     outline.records.reserve(recordOffsets.size());
     readRecords(file, recordOffsets, headEnd, [&](std::uint32_t offset, DecodedFrame&& frame) {
-        outline.records.push_back({offset, frame.header, frame.recordSize});
+        outline.records.push_back({offset, frame.header, frame.recordSize, frame.notes});
     });
     return outline;
 }

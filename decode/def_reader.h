@@ -39,16 +39,17 @@ struct DefFileInfo : DefFileHead {
     std::vector<DefFrameInfo> frames;     // every distinct record, in file order
 };
 
-// Reads and validates a whole DEF file: header, group blocks, every frame record they point to.
-// Throws DecodeError with the byte offset of the first fault; counts past the DEF limits of
-// core/limits.h are faults.
+// Reads and validates a whole DEF file: header, group blocks, every frame record they point to,
+// each decoded as decodeFrameRecord does (leniently, with notes). Throws DecodeError with the
+// byte offset of the first fault; counts past the DEF limits of core/limits.h are faults.
 DefFileInfo parseDef(std::span<const std::uint8_t> file);
 
 // A frame record without its pixels.
 struct DefRecordInfo {
     std::uint32_t offset = 0;             // where the record starts in the file
     FrameHeader header;
-    std::size_t recordSize = 0;           // header plus the payload bytes the decoder consumed
+    std::size_t recordSize = 0;           // the header and the data size it declares
+    RecordNotes notes;                    // what the record does otherwise than our encoders
 };
 
 struct DefOutline : DefFileHead {

@@ -1,5 +1,6 @@
 #include "decode/frame_decode.h"
 
+#include "core/limits.h"
 #include "decode/payload_decoding.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace spritel {
 namespace {
 
 constexpr std::uint32_t kRawSide = 32;
-constexpr std::uint32_t kMaxBlockDataSize = 65535; // format 3 offsets are 16-bit
 constexpr auto kMaxSide = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
 
 // Header checks that need no payload: the format, box sizes a bitmap can hold, and the sizes
@@ -32,9 +32,11 @@ void checkHeader(const FrameHeader& header, const detail::RecordView& record)
         if (header.height != kRawSide)
             record.fail("raw frame is " + std::to_string(header.height) + " pixels high, not 32", 20);
     }
-    if (header.format == 3 && header.dataSize > kMaxBlockDataSize)
-        record.fail("format 3 frame has data size " + std::to_string(header.dataSize)
-                + ", beyond the 65535 bytes its 16-bit offsets reach", 0);
+    // Rows that share data let a small record stand for a large box: the box is held to what a
+    // picture may take before anything is allocated for it.
+    if (header.format != 0 && std::uint64_t{header.width} * header.height > kMaxPicturePixels)
+        record.fail("frame box " + std::to_string(header.width) + " x " + std::to_string(header.height)
+                + " is more than the " + std::to_string(kMaxPicturePixels) + " pixels a picture may hold", 16);
 }
 
 Bitmap decodeRawBox(const detail::RecordView& record)
@@ -66,8 +68,8 @@ DecodedFrame decodeFrameRecord(std::span<const std::uint8_t> record, std::size_t
 
     switch (frame.header.format) {
     case 0: frame.box = decodeRawBox(view); break;
-    case 1: frame.box = detail::decodeRowSegmentBox(frame.header, view); break;
-    default: frame.box = detail::decodeBlockSegmentBox(frame.header, view); break;
+    case 1: frame.box = detail::decodeRowSegmentBox(frame.header, view, frame.notes); break;
+    default: frame.box = detail::decodeBlockSegmentBox(frame.header, view, frame.notes); break;
     }
     frame.recordSize = recordSize;
     return frame;

@@ -2,6 +2,7 @@
 
 #include "core/bitmap.h"
 #include "core/error.h"
+#include "decode/record_notes.h"
 #include "encode/frame_record.h"
 
 #include <cstddef>
@@ -15,11 +16,17 @@ namespace spritel {
 struct DecodedFrame {
     FrameHeader header;
     Bitmap box; // header.width x header.height pixels of the stored box (palette left zero)
-    std::size_t recordSize = 0; // header plus the payload bytes the decoder consumed
+    std::size_t recordSize = 0; // the header and the data size it declares
+    RecordNotes notes;          // what the record does otherwise than our encoders
 };
 
-// Decodes one frame record that starts at `record[0]`; `baseOffset` is added to the offsets in
-// DecodeError messages (the record's position in its file).
+// Decodes one frame record that starts at `record[0]`. Every record whose meaning is plain is
+// taken: rows and blocks are decoded from their own table entries wherever their data stand,
+// literals may hold any index, runs take every length their codes express, and bytes the table
+// does not reach are ignored; what differs from our encoders goes into `notes`. Only what cannot
+// be decoded throws DecodeError (a table entry or segment outside the record, a row or block that
+// ends before its width, a box past the picture limits); `baseOffset` is added to its offset
+// (the record's position in its file).
 DecodedFrame decodeFrameRecord(std::span<const std::uint8_t> record, std::size_t baseOffset = 0);
 
 } // namespace spritel

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace spritel::detail {
 
@@ -25,7 +26,17 @@ struct RecordView {
     }
 };
 
-Bitmap decodeRowSegmentBox(const FrameHeader& header, const RecordView& record);
-Bitmap decodeBlockSegmentBox(const FrameHeader& header, const RecordView& record);
+Bitmap decodeRowSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes);
+Bitmap decodeBlockSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes);
+
+// The bytes one row (or block) was decoded from, as positions in the record.
+struct PartSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// Notes on where the parts stand between `dataStart` and `dataEnd`: shared or overlapping data,
+// data in another order than the table's (`spans` are in table order), bytes no part reaches.
+void notePartLayout(const std::vector<PartSpan>& spans, std::size_t dataStart, std::size_t dataEnd, RecordNotes& notes);
 
 } // namespace spritel::detail

@@ -165,6 +165,8 @@ TEST(FrameDecode, FaultsInAnyRecord)
         {"raw width", changed(raw, [](Bytes& r) { r[16] = 40; }), 16, "40"},
         {"raw height", changed(raw, [](Bytes& r) { r[20] = 31; }), 20, "31"},
         {"width beyond a bitmap's", changed(raw, [](Bytes& r) { setU32(r, 16, 0x80000000u); }), 16, "too large"},
+        {"box beyond a picture's pixels",
+            changed(raw, [](Bytes& r) { r[4] = 1; setU32(r, 16, 40000); setU32(r, 20, 40000); }), 16, "frame box 40000 x 40000"},
     });
 }
 
@@ -175,19 +177,15 @@ TEST(FrameDecode, FaultsInRowSegmentRecords)
     const Bytes good = encodeRowSegmentFrame(picture, {4, 3, {}});
     ASSERT_EQ(good.size(), 52u);
     expectFaults({
-        {"first entry is not the table size", changed(good, [](Bytes& r) { r[32] = 9; }), 32, "row table entry 0"},
+        {"first entry inside the table", changed(good, [](Bytes& r) { r[32] = 7; }), 32, "row table entry 0 is 7, inside the table"},
         {"entry past the data", changed(good, [](Bytes& r) { r[36] = 100; }), 36, "past the end"},
-        {"entries not increasing", changed(good, [](Bytes& r) { r[36] = 8; }), 36, "row 0 ends at 14"},
         {"table larger than the data", changed(good, [](Bytes& r) { r[20] = 100; }), 52, "row table"},
         {"segment code between 8 and 254", changed(good, [](Bytes& r) { r[44] = 8; }), 44, "segment code 8"},
-        {"run longer than 254", changed(good, [](Bytes& r) { r[47] = 254; }), 47, "longer than 254"},
         {"run past the row's end", changed(good, [](Bytes& r) { r[45] = 1; }), 44, "overruns"},
         {"literal past the row's end", changed(good, [](Bytes& r) { r[41] = 3; }), 40, "overruns"},
-        {"literal holding an index below 8", changed(good, [](Bytes& r) { r[43] = 7; }), 43, "index 7"},
         {"row cut short by the data size",
             changed(good, [](Bytes& r) { setU32(r, 0, 19); r.pop_back(); }), 51, "row 1"},
-        {"bytes left after the last row",
-            changed(good, [](Bytes& r) { setU32(r, 0, 22); r.insert(r.end(), {0, 0}); }), 52, "after the last row"},
+        {"row from the data's end", changed(good, [](Bytes& r) { r[36] = 20; }), 52, "row 1: is cut short"},
     });
 }
 
@@ -202,17 +200,12 @@ TEST(FrameDecode, FaultsInBlockSegmentRecords)
     const Bytes good = encodeBlockSegmentFrame(picture, {}, "frame");
     ASSERT_EQ(good.size(), 46u);
     expectFaults({
-        {"data size beyond 16 bits", changed(good, [](Bytes& r) { setU32(r, 0, 70000); }), 0, "70000"},
-        {"first entry is not the table size", changed(good, [](Bytes& r) { r[32] = 7; }), 32, "block table entry 0"},
-        {"entry not where its block ends", changed(good, [](Bytes& r) { r[34] = 12; }), 34, "block 0 ends at 13"},
-        {"last entry not at the end", changed(good, [](Bytes& r) { r[36] = 13; }), 36, "block 1 ends at 14"},
+        {"first entry inside the table", changed(good, [](Bytes& r) { r[32] = 4; }), 32, "block table entry 0 is 4, inside the table"},
+        {"entry past the data", changed(good, [](Bytes& r) { r[34] = 15; }), 34, "block table entry 1 is 15, past the end"},
         {"table larger than the data", changed(good, [](Bytes& r) { r[20] = 7; }), 46, "block table"},
         {"segment past the block's end", changed(good, [](Bytes& r) { r[44] = 16; }), 44, "overruns"},
-        {"literal holding an index below 7", changed(good, [](Bytes& r) { r[42] = 6; }), 42, "index 6"},
         {"block cut short by the data size",
             changed(good, [](Bytes& r) { setU32(r, 0, 13); r.pop_back(); r[36] = 13; }), 45, "block 1"},
-        {"bytes left after the last block",
-            changed(good, [](Bytes& r) { setU32(r, 0, 15); r.push_back(0); }), 46, "after the last block"},
         {"record cut short", Bytes(good.begin(), good.end() - 1), 45, "cut short"},
     });
 }

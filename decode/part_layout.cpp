@@ -1,0 +1,40 @@
+#include "decode/payload_decoding.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace spritel::detail {
+
+void notePartLayout(const std::vector<PartSpan>& spans, std::size_t dataStart, std::size_t dataEnd, RecordNotes& notes)
+{
+    // Table positions ordered by where their data start; equal starts keep table order.
+    std::vector<std::size_t> order(spans.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return spans[a].start < spans[b].start; });
+
+    std::size_t reached = dataStart;         // bytes before this are used by a part (or the table)
+    std::size_t lastFirstUse = 0;            // table position of the previous distinct start
+    bool anyStart = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const PartSpan& span = spans[order[i]];
+        const bool newStart = i == 0 || span.start != spans[order[i - 1]].start;
+        if (newStart) {
+            // Ours writes each part's data after the previous one's: a distinct start first used
+            // by an earlier table position than the previous start's is out of order.
+            if (anyStart && order[i] < lastFirstUse)
+                notes.add(RecordNote::OtherOrder);
+            lastFirstUse = order[i];
+            anyStart = true;
+        }
+        if (span.start < reached && span.end > span.start && i > 0)
+            notes.add(RecordNote::SharedData);
+        if (span.start > reached)
+            notes.add(RecordNote::UnreachedBytes);
+        reached = std::max(reached, span.end);
+    }
+    if (reached < dataEnd)
+        notes.add(RecordNote::UnreachedBytes);
+}
+
+} // namespace spritel::detail
