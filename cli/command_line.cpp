@@ -6,6 +6,7 @@
 #include "cli/extract_command.h"
 #include "cli/exit_codes.h"
 #include "cli/init_command.h"
+#include "cli/diff_command.h"
 #include "cli/inspect_command.h"
 #include "cli/ninja_command.h"
 #include "cli/preview_command.h"
@@ -469,6 +470,16 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     inspect->add_option("file", inspectFile, "The DEF file")->required()->type_name("FILE");
     inspect->add_flag("--json", json, "Print JSON instead of text");
 
+    auto* diff = app.add_subcommand("diff", "Show what differs between two DEF files (exit 0 same, 1 different, 2 trouble)");
+    DiffCommandOptions diffOptions;
+    std::string diffA, diffB, diffSheet;
+    diff->add_option("first", diffA, "The first DEF file")->required()->type_name("FILE");
+    diff->add_option("second", diffB, "The second DEF file")->required()->type_name("FILE");
+    diff->add_flag("--json", diffOptions.json, "Print JSON instead of text");
+    diff->add_option("--sheet", diffSheet,
+                     "Also write a PNG of the frames whose pixels differ: first file, second file, changes in red")
+        ->type_name("FILE");
+
     auto* extract = app.add_subcommand(
         "extract", "Take a DEF file apart into pictures and a DefList project that builds it again");
     ExtractCommandOptions extractOptions;
@@ -576,6 +587,13 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     }
     if (app.got_subcommand(inspect))
         return runInspectCommand(pathFromText(inspectFile), json, console);
+    if (app.got_subcommand(diff)) {
+        diffOptions.a = pathFromText(diffA);
+        diffOptions.b = pathFromText(diffB);
+        if (!diffSheet.empty())
+            diffOptions.sheet = pathFromText(diffSheet);
+        return runDiffCommand(diffOptions, console);
+    }
     if (app.got_subcommand(extract)) {
         extractOptions.def = pathFromText(extractDef);
         extractOptions.outputFolder = pathFromText(extractFolder);

@@ -42,5 +42,5 @@ foreach(name IN LISTS names)
 endforeach()
 string(APPEND page ".SH ENVIRONMENT\n.TP\n.B NO_COLOR\nWhen set to a non-empty text, \\(lqerror:\\(rq and \\(lqwarning:\\(rq are never coloured. "
                    "Without it they are red and yellow on a terminal only, never in a pipe or file.\n")
-string(APPEND page ".SH EXIT STATUS\n0 success (\\fBcheck\\fR: no errors, warnings at most), 1 an error, 2 a usage error.\n")
+string(APPEND page ".SH EXIT STATUS\n0 success (\\fBcheck\\fR: no errors, warnings at most), 1 an error, 2 a usage error; \\fBdiff\\fR: 0 the same, 1 different, 2 an error or a usage error.\n")
 file(WRITE "${OUTPUT}" "${page}")
