@@ -26,7 +26,7 @@ public:
     {
     }
 
-    Bitmap decode()
+    Bitmap decode(bool withPixels)
     {
         const std::size_t dataSize = end_ - kFrameHeaderSize;
         const std::size_t tableSize = 2 * (blockCount_ + 1);
@@ -37,13 +37,15 @@ public:
         tableEnd_ = kFrameHeaderSize + tableSize;
 
         // The table check bounds the blocks: the box is at most 16 pixels per data byte.
-        Bitmap box(static_cast<std::int32_t>(width_), static_cast<std::int32_t>(rows_));
+        Bitmap box;
+        if (withPixels)
+            box = Bitmap(static_cast<std::int32_t>(width_), static_cast<std::int32_t>(rows_));
         std::vector<PartSpan> spans;
         spans.reserve(blockCount_);
         for (block_ = 0; block_ < blockCount_; ++block_) {
             const std::size_t start = blockStart();
             spans.push_back({start, decodeBlock(start)});
-            placeBlock(box);
+            placeBlock(withPixels ? &box : nullptr);
         }
         notePartLayout(spans, tableEnd_, end_, notes_);
         if (readU16(record_.bytes, tableEnd_ - 2) != dataSize)
@@ -109,7 +111,7 @@ private:
         return first + count;
     }
 
-    void placeBlock(Bitmap& box)
+    void placeBlock(Bitmap* box)
     {
         const std::size_t row = block_ / blocksPerRow_;
         const std::size_t column = block_ % blocksPerRow_ * kBlockPixels;
@@ -117,7 +119,8 @@ private:
         if (std::any_of(pixels_.begin() + static_cast<std::ptrdiff_t>(kept), pixels_.end(),
                         [](std::uint8_t i) { return i != 0; }))
             notes_.add(RecordNote::PaddingPixels);
-        std::copy_n(pixels_.begin(), kept, box.pixels.begin() + static_cast<std::ptrdiff_t>(row * width_ + column));
+        if (box)
+            std::copy_n(pixels_.begin(), kept, box->pixels.begin() + static_cast<std::ptrdiff_t>(row * width_ + column));
     }
 
     [[noreturn]] void failBlock(const std::string& what, std::size_t at) const
@@ -140,9 +143,9 @@ private:
 
 } // namespace
 
-Bitmap decodeBlockSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes)
+Bitmap decodeBlockSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes, bool withPixels)
 {
-    return BlockDecoder(header, record, notes).decode();
+    return BlockDecoder(header, record, notes).decode(withPixels);
 }
 
 } // namespace spritel::detail

@@ -122,10 +122,13 @@ std::uint64_t readHead(DefSource& file, DefFileHead& head, std::set<std::uint32_
     return at;
 }
 
-// Every distinct record, in file order, decoded and handed to `take`.
+// Every distinct record, in file order, decoded (with its pixels or only checked) and handed to
+// `take`.
 template <typename Take>
-void readRecords(DefSource& file, const std::set<std::uint32_t>& recordOffsets, std::uint64_t headEnd, Take take)
+void readRecords(DefSource& file, const std::set<std::uint32_t>& recordOffsets, std::uint64_t headEnd,
+                 bool withPixels, Take take)
 {
+    std::uint64_t pixels = 0; // of the boxes handed out so far, with their pixels
     for (const std::uint32_t offset : recordOffsets) {
         if (offset < headEnd)
             throw DecodeError("a frame record offset points into the group blocks", offset);
@@ -134,18 +137,33 @@ void readRecords(DefSource& file, const std::set<std::uint32_t>& recordOffsets, 
         const std::uint64_t length = header.size() < kFrameHeaderSize
             ? header.size()
             : kFrameHeaderSize + std::uint64_t{readU32(header, 0)};
-        take(offset, decodeFrameRecord(file.read(offset, length), offset));
+        if (withPixels && header.size() == kFrameHeaderSize) {
+            // Whoever keeps every box holds them all at once: together they may take no more
+            // than one picture's pixels, as a small file whose records share rows could ask for
+            // many. A box too large on its own is left to the decoder's own fault.
+            const FrameHeader frame = parseFrameHeader(header);
+            const std::uint64_t box = frame.format == 0 ? 0 : std::uint64_t{frame.width} * frame.height;
+            if (box <= kMaxPicturePixels && pixels + box > kMaxPicturePixels)
+                throw DecodeError("the frame boxes up to this record hold " + std::to_string(pixels + box)
+                                      + " pixels, more than the " + std::to_string(kMaxPicturePixels)
+                                      + " a DEF file read whole may hold",
+                                  offset);
+            pixels += box;
+        }
+        const auto bytes = file.read(offset, length);
+        take(offset, withPixels ? decodeFrameRecord(bytes, offset) : checkFrameRecord(bytes, offset));
     }
 }
 
-// The outline of the DEF file in `file`: every record decoded once, one at a time, to check it.
+// The outline of the DEF file in `file`: every record checked once, one at a time, without
+// holding its pixels.
 DefOutline outlineDef(DefSource& file)
 {
     DefOutline outline;
     std::set<std::uint32_t> recordOffsets;
     const std::uint64_t headEnd = readHead(file, outline, recordOffsets);
     outline.records.reserve(recordOffsets.size());
-    readRecords(file, recordOffsets, headEnd, [&](std::uint32_t offset, DecodedFrame&& frame) {
+    readRecords(file, recordOffsets, headEnd, false, [&](std::uint32_t offset, DecodedFrame&& frame) {
         outline.records.push_back({offset, frame.header, frame.recordSize, frame.notes});
     });
     return outline;
@@ -159,7 +177,7 @@ DefFileInfo parseDef(std::span<const std::uint8_t> file)
     DefFileInfo info;
     std::set<std::uint32_t> recordOffsets; // several entries may share a record
     const std::uint64_t headEnd = readHead(source, info, recordOffsets);
-    readRecords(source, recordOffsets, headEnd, [&](std::uint32_t offset, DecodedFrame&& frame) {
+    readRecords(source, recordOffsets, headEnd, true, [&](std::uint32_t offset, DecodedFrame&& frame) {
         info.frames.push_back({offset, std::move(frame)});
     });
     return info;

@@ -48,7 +48,9 @@ Bitmap decodeRawBox(const detail::RecordView& record)
 
 } // namespace
 
-DecodedFrame decodeFrameRecord(std::span<const std::uint8_t> record, std::size_t baseOffset)
+namespace {
+
+DecodedFrame decode(std::span<const std::uint8_t> record, std::size_t baseOffset, bool withPixels)
 {
     detail::RecordView view{record, baseOffset};
     if (record.size() < kFrameHeaderSize)
@@ -67,12 +69,27 @@ DecodedFrame decodeFrameRecord(std::span<const std::uint8_t> record, std::size_t
     view.bytes = record.first(recordSize);
 
     switch (frame.header.format) {
-    case 0: frame.box = decodeRawBox(view); break;
-    case 1: frame.box = detail::decodeRowSegmentBox(frame.header, view, frame.notes); break;
-    default: frame.box = detail::decodeBlockSegmentBox(frame.header, view, frame.notes); break;
+    case 0:
+        if (withPixels)
+            frame.box = decodeRawBox(view);
+        break;
+    case 1: frame.box = detail::decodeRowSegmentBox(frame.header, view, frame.notes, withPixels); break;
+    default: frame.box = detail::decodeBlockSegmentBox(frame.header, view, frame.notes, withPixels); break;
     }
     frame.recordSize = recordSize;
     return frame;
+}
+
+} // namespace
+
+DecodedFrame decodeFrameRecord(std::span<const std::uint8_t> record, std::size_t baseOffset)
+{
+    return decode(record, baseOffset, true);
+}
+
+DecodedFrame checkFrameRecord(std::span<const std::uint8_t> record, std::size_t baseOffset)
+{
+    return decode(record, baseOffset, false);
 }
 
 } // namespace spritel

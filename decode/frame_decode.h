@@ -29,4 +29,8 @@ struct DecodedFrame {
 // (the record's position in its file).
 DecodedFrame decodeFrameRecord(std::span<const std::uint8_t> record, std::size_t baseOffset = 0);
 
+// decodeFrameRecord with the same checks, faults and notes, but without the box's pixels (`box`
+// stays empty): for checking a record whose box may be large without holding it.
+DecodedFrame checkFrameRecord(std::span<const std::uint8_t> record, std::size_t baseOffset = 0);
+
 } // namespace spritel

@@ -26,8 +26,10 @@ struct RecordView {
     }
 };
 
-Bitmap decodeRowSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes);
-Bitmap decodeBlockSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes);
+// Each checks the whole record and takes its notes; the box's pixels only `withPixels` (else an
+// empty bitmap comes back), so that a record can be checked without holding its box.
+Bitmap decodeRowSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes, bool withPixels);
+Bitmap decodeBlockSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes, bool withPixels);
 
 // The bytes one row (or block) was decoded from, as positions in the record.
 struct PartSpan {

@@ -21,7 +21,7 @@ public:
     {
     }
 
-    Bitmap decode()
+    Bitmap decode(bool withPixels)
     {
         const std::size_t dataSize = end_ - kFrameHeaderSize;
         const std::size_t tableSize = 4 * rows_;
@@ -39,6 +39,8 @@ public:
             spans.push_back({start, walkRow<false>(start, nullptr)});
         }
         notePartLayout(spans, tableEnd_, end_, notes_);
+        if (!withPixels)
+            return {};
 
         Bitmap box(static_cast<std::int32_t>(width_), static_cast<std::int32_t>(rows_));
         for (row_ = 0; row_ < rows_; ++row_)
@@ -142,9 +144,9 @@ private:
 
 } // namespace
 
-Bitmap decodeRowSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes)
+Bitmap decodeRowSegmentBox(const FrameHeader& header, const RecordView& record, RecordNotes& notes, bool withPixels)
 {
-    return RowDecoder(header, record, notes).decode();
+    return RowDecoder(header, record, notes).decode(withPixels);
 }
 
 } // namespace spritel::detail

@@ -50,6 +50,9 @@ void expectDecodesWithNotes(const std::vector<LenientCase>& cases)
             EXPECT_EQ(frame.box.pixels, c.box.pixels);
             EXPECT_EQ(frame.recordSize, c.record.size());
             EXPECT_EQ(recordNoteTexts(frame.notes, frame.header.format), c.notes);
+            const DecodedFrame checked = checkFrameRecord(c.record);
+            EXPECT_EQ(checked.notes, frame.notes) << "checked without pixels, the same notes";
+            EXPECT_TRUE(checked.box.pixels.empty());
         } catch (const DecodeError& e) {
             ADD_FAILURE() << "refused at " << e.offset() << ": " << e.what();
         }
