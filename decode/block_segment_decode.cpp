@@ -59,11 +59,10 @@ private:
     {
         const std::size_t entryAt = kFrameHeaderSize + 2 * block_;
         const std::uint16_t entry = readU16(record_.bytes, entryAt);
-        const std::string what = "block table entry " + std::to_string(block_) + " is " + std::to_string(entry);
         if (entry > end_ - kFrameHeaderSize)
-            record_.fail(what + ", past the end of the data", entryAt);
+            failEntry(entry, "past the end of the data", entryAt);
         if (kFrameHeaderSize + std::size_t{entry} < tableEnd_)
-            record_.fail(what + ", inside the table, which ends at " + std::to_string(tableEnd_ - kFrameHeaderSize),
+            failEntry(entry, "inside the table, which ends at " + std::to_string(tableEnd_ - kFrameHeaderSize),
                 entryAt);
         return kFrameHeaderSize + entry;
     }
@@ -121,6 +120,11 @@ private:
             notes_.add(RecordNote::PaddingPixels);
         if (box)
             std::copy_n(pixels_.begin(), kept, box->pixels.begin() + static_cast<std::ptrdiff_t>(row * width_ + column));
+    }
+
+    [[noreturn]] void failEntry(std::uint32_t entry, const std::string& what, std::size_t at) const
+    {
+        record_.fail("block table entry " + std::to_string(block_) + " is " + std::to_string(entry) + ", " + what, at);
     }
 
     [[noreturn]] void failBlock(const std::string& what, std::size_t at) const

@@ -54,11 +54,10 @@ private:
     {
         const std::size_t entryAt = kFrameHeaderSize + 4 * row_;
         const std::uint32_t entry = readU32(record_.bytes, entryAt);
-        const std::string what = "row table entry " + std::to_string(row_) + " is " + std::to_string(entry);
         if (entry > end_ - kFrameHeaderSize)
-            record_.fail(what + ", past the end of the data", entryAt);
+            failEntry(entry, "past the end of the data", entryAt);
         if (kFrameHeaderSize + std::size_t{entry} < tableEnd_)
-            record_.fail(what + ", inside the table, which ends at " + std::to_string(tableEnd_ - kFrameHeaderSize),
+            failEntry(entry, "inside the table, which ends at " + std::to_string(tableEnd_ - kFrameHeaderSize),
                 entryAt);
         return kFrameHeaderSize + entry;
     }
@@ -126,6 +125,11 @@ private:
             if (previousCode == code && previousLength < static_cast<std::size_t>(kRowRunMax))
                 notes_.add(RecordNote::SplitSegments);
         }
+    }
+
+    [[noreturn]] void failEntry(std::uint32_t entry, const std::string& what, std::size_t at) const
+    {
+        record_.fail("row table entry " + std::to_string(row_) + " is " + std::to_string(entry) + ", " + what, at);
     }
 
     [[noreturn]] void failRow(const std::string& what, std::size_t at) const
