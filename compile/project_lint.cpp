@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 
 namespace spritel {
@@ -182,10 +183,15 @@ private:
     {
         const std::string& mask = in_.project.settings.nameMask;
         std::map<FrameNameField, std::pair<std::size_t, std::filesystem::path>> first;
+        std::set<std::string> lostNamesTold; // once per file name, however often it is listed
         for (std::size_t i = 0; i < list_.size(); ++i) {
             if (list_[i].isSeparator())
                 continue;
-            const FrameNameField name = frameName(list_[i].text, mask);
+            const MadeFrameName made = makeFrameName(list_[i].text, mask);
+            const FrameNameField& name = made.field;
+            if (made.lostCharacters && lostNamesTold.insert(list_[i].text).second)
+                warn(lineOf(i), "frame '" + list_[i].text + "': the name '" + frameNameText(name)
+                                    + "' holds \"_\" for a character that frame names (Windows-1250) cannot hold");
             const auto& file = sameFileKey(list_[i].text);
             const auto [it, isNew] = first.try_emplace(name, i, file);
             if (isNew || it->second.second == file)

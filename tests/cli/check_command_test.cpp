@@ -39,6 +39,7 @@ protected:
         writeBitmap(dir / "sub/a.bmp", test::figure(2));
         writeBitmap(dir / "small.bmp", test::bitmapFromRows({{8, 9, 10}, {9, 9, 9}}));
         writeBitmap(dir / "tile.bmp", Bitmap(32, 32));
+        writeBitmap(dir / pathFromText("walking\xE2\x98\x83.bmp"), test::figure(3)); // a snowman
         test::writeText(dir / "text.bmp", "hello");
     }
 
@@ -181,6 +182,9 @@ std::vector<FindingCase> findingCases()
         FindingCase{"two files of one name", "a.bmp\r\nsub/a.bmp  0+\r\n", {},
                     "spritel: warning: p.h3l: line 2: frame name 'a.bmp.pcx' is also that of 'a.bmp' (line 1), "
                     "another file; --name-mask TEXT names frames by a text and two characters of the file name\n"},
+        FindingCase{"a character frame names cannot hold", "walking\xE2\x98\x83.bmp\r\nwalking\xE2\x98\x83.bmp  0+\r\n", {},
+                    "spritel: warning: p.h3l: line 1: frame 'walking\xE2\x98\x83.bmp': the name 'walking_.pcx' holds \"_\" "
+                    "for a character that frame names (Windows-1250) cannot hold\n"},
         FindingCase{"frames of another size", "a.bmp\r\nsmall.bmp  0+\r\n", {},
                     "spritel: warning: p.h3l: line 2: frame 'small.bmp' is 3 x 2 but the first frame ('a.bmp', line "
                     "1) is 12 x 10; a canvas size (--size WxH) gives every frame one size\n"}
