@@ -3,6 +3,7 @@
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/group_names.h"
+#include "core/picture.h"
 #include "preprocess/palette_check.h"
 
 #include <algorithm>
@@ -118,12 +119,29 @@ private:
                 known = sizeOf_.emplace(text, std::pair(info, fault)).first;
             }
             const auto& [info, fault] = known->second;
-            if (fault.empty())
+            if (fault.empty()) {
                 sizes.push_back({i, info.width, info.height});
-            else
+                checkReading(i);
+            } else {
                 error(lineOf(i), "frame '" + text + "': " + fault);
+            }
         }
         return sizes;
+    }
+
+    // What the picture reader passes over in a frame file that still reads (runs of an RLE
+    // bitmap cut at the end of their row), once per file; and the damage it stops a build at.
+    void checkReading(std::size_t index)
+    {
+        const std::string& text = list_[index].text;
+        if (!filesRead_.insert(sameFileKey(text)).second)
+            return;
+        try {
+            if (const std::string note = pictureReadingNote(in_.project.resolve(text)); !note.empty())
+                warn(lineOf(index), "frame '" + text + "': " + note);
+        } catch (const std::exception& e) {
+            error(lineOf(index), "frame '" + text + "': " + e.what());
+        }
     }
 
     void checkSizes(const std::vector<FrameSize>& sizes)
@@ -258,6 +276,7 @@ private:
     std::vector<Finding> findings_;
     std::map<std::string, std::pair<BitmapInfo, std::string>> sizeOf_; // entry text -> header, or why not
     std::map<std::string, std::filesystem::path> fileOf_;              // entry text -> the file it names
+    std::set<std::filesystem::path> filesRead_;                          // files whose pixels were read
 };
 
 } // namespace
