@@ -3,12 +3,14 @@
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/group_names.h"
+#include "core/picture.h"
 #include "preprocess/palette_check.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 
 namespace spritel {
@@ -117,12 +119,29 @@ private:
                 known = sizeOf_.emplace(text, std::pair(info, fault)).first;
             }
             const auto& [info, fault] = known->second;
-            if (fault.empty())
+            if (fault.empty()) {
                 sizes.push_back({i, info.width, info.height});
-            else
+                checkReading(i);
+            } else {
                 error(lineOf(i), "frame '" + text + "': " + fault);
+            }
         }
         return sizes;
+    }
+
+    // What the picture reader passes over in a frame file that still reads (runs of an RLE
+    // bitmap cut at the end of their row), once per file; and the damage it stops a build at.
+    void checkReading(std::size_t index)
+    {
+        const std::string& text = list_[index].text;
+        if (!filesRead_.insert(sameFileKey(text)).second)
+            return;
+        try {
+            if (const std::string note = pictureReadingNote(in_.project.resolve(text)); !note.empty())
+                warn(lineOf(index), "frame '" + text + "': " + note);
+        } catch (const std::exception& e) {
+            error(lineOf(index), "frame '" + text + "': " + e.what());
+        }
     }
 
     void checkSizes(const std::vector<FrameSize>& sizes)
@@ -182,10 +201,15 @@ private:
     {
         const std::string& mask = in_.project.settings.nameMask;
         std::map<FrameNameField, std::pair<std::size_t, std::filesystem::path>> first;
+        std::set<std::string> lostNamesTold; // once per file name, however often it is listed
         for (std::size_t i = 0; i < list_.size(); ++i) {
             if (list_[i].isSeparator())
                 continue;
-            const FrameNameField name = frameName(list_[i].text, mask);
+            const MadeFrameName made = makeFrameName(list_[i].text, mask);
+            const FrameNameField& name = made.field;
+            if (made.lostCharacters && lostNamesTold.insert(list_[i].text).second)
+                warn(lineOf(i), "frame '" + list_[i].text + "': the name '" + frameNameText(name)
+                                    + "' holds \"_\" for a character that frame names (Windows-1250) cannot hold");
             const auto& file = sameFileKey(list_[i].text);
             const auto [it, isNew] = first.try_emplace(name, i, file);
             if (isNew || it->second.second == file)
@@ -252,6 +276,7 @@ private:
     std::vector<Finding> findings_;
     std::map<std::string, std::pair<BitmapInfo, std::string>> sizeOf_; // entry text -> header, or why not
     std::map<std::string, std::filesystem::path> fileOf_;              // entry text -> the file it names
+    std::set<std::filesystem::path> filesRead_;                          // files whose pixels were read
 };
 
 } // namespace

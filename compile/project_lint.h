@@ -38,9 +38,12 @@ struct LintInput {
 // Everything wrong with the project, in line order (the project as a whole first): what planBuild
 // refuses, frame files that are missing or unreadable, raw frames that are not 32 x 32; and as
 // warnings the reader's notes, group-marker numbers the creature type replaces, check marks that
-// do nothing, frames of one DEF with the same name from different files, and frames whose size
+// do nothing, frames of one DEF with the same name from different files, frame names holding "_"
+// for a character Windows-1250 cannot hold, runs of an RLE bitmap cut at the end of their row
+// (once per file; a damaged stream is an error), and frames whose size
 // differs from the first frame's without a canvas size; and as errors, with the palette check on,
-// the frames it stops the build at (paletteCheckStops). Frame files are read up to their headers.
+// the frames it stops the build at (paletteCheckStops). Frame files are read up to their headers,
+// RLE bitmaps whole.
 std::vector<Finding> lintProject(const LintInput& input);
 
 // The frame entries whose file does not exist, as errors at their lines (part of lintProject;

@@ -14,20 +14,20 @@ public:
     {
     }
 
-    void decode()
+    RleCutRuns decode()
     {
         for (;;) {
             start_ = pos_;
             if (pos_ >= file_.size() && row_ >= bitmap_.height)
-                return; // every row ended: the end-of-picture mark may be left out
+                return cut_; // every row ended: the end-of-picture mark may be left out
             if (file_.size() - pos_ < 2)
                 throw fail("stream ends before its end-of-picture mark");
             const std::uint8_t count = file_[pos_];
             const std::uint8_t value = file_[pos_ + 1];
             pos_ += 2;
             if (count > 0) {
-                checkRun(count, "run");
-                for (std::uint32_t i = 0; i < count; ++i)
+                const std::uint32_t kept = keptOfRun(count, "run");
+                for (std::uint32_t i = 0; i < kept; ++i)
                     put(rle4_ ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
                 continue;
             }
@@ -38,7 +38,7 @@ public:
                     ++row_;
                 break;
             case 1: // end of picture
-                return;
+                return cut_;
             case 2:
                 delta();
                 break;
@@ -58,14 +58,17 @@ private:
     // Picture row (from the top) of the stored row the stream is on.
     std::int32_t pictureRow() const { return bitmap_.height - 1 - row_; }
 
-    void checkRun(std::uint32_t count, const char* kind) const
+    // The pixels of a run that fit in its row; the rest is dropped and counted.
+    std::uint32_t keptOfRun(std::uint32_t count, const char* kind)
     {
-        const std::string run = std::string(kind) + " of " + std::to_string(count) + " pixels";
         if (row_ >= bitmap_.height)
-            throw fail(run + " comes after the last row");
-        if (static_cast<std::int64_t>(x_) + count > bitmap_.width)
-            throw fail(run + " from column " + std::to_string(x_) + " passes the end of row "
-                       + std::to_string(pictureRow()) + " (" + std::to_string(bitmap_.width) + " pixels wide)");
+            throw fail(std::string(kind) + " of " + std::to_string(count) + " pixels comes after the last row");
+        const auto room = static_cast<std::uint32_t>(bitmap_.width - x_);
+        if (count <= room)
+            return count;
+        if (cut_.count++ == 0)
+            cut_.first = start_;
+        return room;
     }
 
     void put(std::uint8_t index) { bitmap_.at(x_++, pictureRow()) = index; }
@@ -91,8 +94,8 @@ private:
         const std::size_t padded = bytes + bytes % 2;
         if (file_.size() - pos_ < padded)
             throw fail("absolute run of " + std::to_string(count) + " pixels is cut short by the end of the file");
-        checkRun(count, "absolute run");
-        for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t kept = keptOfRun(count, "absolute run");
+        for (std::uint32_t i = 0; i < kept; ++i) {
             const std::uint8_t byte = file_[pos_ + (rle4_ ? i / 2 : i)];
             put(rle4_ ? static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
         }
@@ -107,13 +110,15 @@ private:
     std::size_t start_ = 0;  // where the pair being read starts
     std::int32_t x_ = 0;     // column
     std::int32_t row_ = 0;   // stored row, 0 at the bottom; height once every row has ended
+    RleCutRuns cut_;
 };
 
 } // namespace
 
-void decodeBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name, Bitmap& bitmap)
+RleCutRuns decodeBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name,
+                        Bitmap& bitmap)
 {
-    RleDecoder(file, header, name, bitmap).decode();
+    return RleDecoder(file, header, name, bitmap).decode();
 }
 
 } // namespace spritel

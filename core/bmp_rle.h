@@ -6,6 +6,7 @@
 #include "core/bitmap.h"
 #include "core/bmp_header.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -20,15 +21,23 @@ namespace spritel {
 // right and dy rows up; (0, n >= 3) is followed by n pixels as stored (RLE4: two a byte, high
 // nibble first), padded to an even byte count.
 //
+// A run (encoded or absolute) that passes the end of its row is cut there and the rest dropped,
+// never wrapped onto the next row, as other readers do (some writers put such runs into the row
+// padding of odd widths); the result counts them.
+//
 // Damage is an Error "<name>: byte <offset>: <what>", the offset being where the faulty pair
 // starts in the file and rows counted from the top of the picture, 0 first, as in Bitmap:
-// - a run (encoded or absolute) that would pass the end of its row, or comes after the last row;
-//   such a run is never wrapped onto the next row or cut to fit;
+// - a run that comes after the last row;
 // - a delta that would land past the picture's right edge or above its top row;
 // - a stream cut short: the file ends inside a pair, an absolute run or a delta, or before the
 //   end-of-picture mark while rows are left. A stream whose every row has been ended (0, 0)
 //   needs no end-of-picture mark after it.
 // An end of row after the last row writes nothing and is taken.
-void decodeBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name, Bitmap& bitmap);
+struct RleCutRuns {
+    std::size_t count = 0; // runs cut at the end of their row
+    std::size_t first = 0; // file offset of the first one's pair
+};
+RleCutRuns decodeBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name,
+                        Bitmap& bitmap);
 
 } // namespace spritel

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/printable_text.h"
+#include "core/windows1250.h"
 
 #include <algorithm>
 
@@ -52,26 +53,45 @@ std::string_view fileNamePart(std::string_view entryText)
     return cut == std::string_view::npos ? entryText : entryText.substr(cut + 1);
 }
 
-FrameNameField frameName(std::string_view entryText, std::string_view nameMask)
+MadeFrameName makeFrameName(std::string_view entryText, std::string_view nameMask)
 {
-    const std::string_view fileName = fileNamePart(entryText);
+    const Windows1250Text fileName = windows1250FromUtf8(fileNamePart(entryText));
+    const Windows1250Text mask = windows1250FromUtf8(nameMask);
+    // The base text and, byte for byte, whether it stands for a lost character.
     std::string base;
-    if (nameMask.empty()) {
-        base = fileName;
+    std::vector<bool> lost;
+    const auto append = [&](const Windows1250Text& text, std::size_t from, std::size_t count) {
+        from = std::min(from, text.bytes.size());
+        count = std::min(count, text.bytes.size() - from);
+        base.append(text.bytes, from, count);
+        for (std::size_t i = from; i < from + count; ++i)
+            lost.push_back(std::find(text.replaced.begin(), text.replaced.end(), i) != text.replaced.end());
+    };
+    if (mask.bytes.empty()) {
+        append(fileName, 0, fileName.bytes.size());
     } else {
         // The two characters at 1-based positions L-5 and L-4 (from the start when L-5 < 1).
-        const auto length = static_cast<std::ptrdiff_t>(fileName.size());
+        const auto length = static_cast<std::ptrdiff_t>(fileName.bytes.size());
         const std::size_t from = length - 5 < 1 ? 0 : static_cast<std::size_t>(length - 6);
-        base = std::string(nameMask) + std::string(fileName.substr(std::min(from, fileName.size()), 2));
+        append(mask, 0, mask.bytes.size());
+        append(fileName, from, 2);
     }
 
     const std::size_t padding = base.size() == 10 ? 2 : base.size() == 9 ? 3 : base.size() == 11 ? 1 : 0;
     base.insert(0, padding, static_cast<char>(0xCD));
+    lost.insert(lost.begin(), padding, false);
 
-    FrameNameField field{};
+    MadeFrameName made;
     const std::string name = base.substr(0, 8) + ".pcx";
-    std::copy(name.begin(), name.end(), field.begin());
-    return field;
+    std::copy(name.begin(), name.end(), made.field.begin());
+    const auto kept = static_cast<std::ptrdiff_t>(std::min<std::size_t>(8, lost.size()));
+    made.lostCharacters = std::find(lost.begin(), lost.begin() + kept, true) != lost.begin() + kept;
+    return made;
+}
+
+FrameNameField frameName(std::string_view entryText, std::string_view nameMask)
+{
+    return makeFrameName(entryText, nameMask).field;
 }
 
 std::string frameNameText(const FrameNameField& name)

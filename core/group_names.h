@@ -24,8 +24,18 @@ using FrameNameField = std::array<std::uint8_t, 12>;
 
 // The 12-byte name field of a frame: the base text (file name, or mask + two characters of the
 // file name) padded in front with 0xCD to 12 bytes when 9 to 11 long, cut to 8 bytes, ".pcx"
-// appended, zero bytes after.
+// appended, zero bytes after. Names are stored in Windows-1250: the file name and mask (UTF-8)
+// are converted first and every rule counts their characters, so no character is cut in half; a
+// character the code page cannot hold becomes "_".
 FrameNameField frameName(std::string_view entryText, std::string_view nameMask);
+
+// frameName() and whether a character of the stored name stands for one the code page cannot hold
+// (a build warns about it, naming the file).
+struct MadeFrameName {
+    FrameNameField field{};
+    bool lostCharacters = false;
+};
+MadeFrameName makeFrameName(std::string_view entryText, std::string_view nameMask);
 
 // A stored frame name as printable text: the bytes up to the first zero byte, with "\" as "\\"
 // and bytes outside the printable ASCII range as "\xCD". The command line's reports and the

@@ -5,6 +5,7 @@
 
 #include "core/bmp_header.h"
 #include "core/bmp_reader.h"
+#include "core/bmp_rle.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/png_reader.h"
@@ -113,6 +114,26 @@ BitmapInfo readBitmapInfo(const std::filesystem::path& path)
         start = readFileStart(path, wanted);
     }
     return parseBitmapInfo(start, displayPath(path));
+}
+
+std::string pictureReadingNote(const std::filesystem::path& path)
+{
+    if (!hasBmpSignature(readFileStart(path, 2)))
+        return {};
+    const Bytes file = readFile(path);
+    const std::string name = displayPath(path);
+    const BmpHeader header = parseBmpHeader(file, name);
+    if (header.coding != BmpCoding::rle8 && header.coding != BmpCoding::rle4)
+        return {};
+    Bitmap bitmap(header.info.width, header.info.height);
+    const RleCutRuns cut = decodeBmpRle(file, header, name, bitmap);
+    if (cut.count == 0)
+        return {};
+    const std::string kind = header.coding == BmpCoding::rle8 ? "RLE8" : "RLE4";
+    return std::to_string(cut.count) + (cut.count == 1 ? " run" : " runs") + " of its " + kind
+           + " stream pass" + (cut.count == 1 ? "es" : "") + " the end of " + (cut.count == 1 ? "its" : "their")
+           + " row (the first at byte " + std::to_string(cut.first) + "); the picture is read with "
+           + (cut.count == 1 ? "it" : "them") + " cut at the row's end";
 }
 
 Bitmap readBitmap(const std::filesystem::path& path)

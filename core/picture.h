@@ -52,6 +52,10 @@ using Picture = std::variant<Bitmap, RgbaImage>;
 Picture parsePicture(std::span<const std::uint8_t> file, const std::string& name);
 Picture readPicture(const std::filesystem::path& path);
 
+// What a reader passes over in a picture file that still reads, for a check to tell: runs of an
+// RLE bitmap cut at the end of their row. Empty when there is nothing; throws as readPicture.
+std::string pictureReadingNote(const std::filesystem::path& path);
+
 // parsePicture for frames read one after another: an indexed picture goes into `bitmap`, whose
 // storage is reused, and nothing is returned; a true-colour picture is returned.
 std::optional<RgbaImage> parsePictureInto(std::span<const std::uint8_t> file, const std::string& name, Bitmap& bitmap);

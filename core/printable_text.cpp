@@ -6,10 +6,18 @@ namespace spritel {
 
 namespace {
 
-// The length of the well-formed UTF-8 character starting `text` (overlong forms, surrogates and
-// code points past U+10FFFF rejected), or 0.
+bool isC1Control(std::string_view character)
+{
+    return character.size() == 2 && static_cast<unsigned char>(character[0]) == 0xC2
+        && static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
+} // namespace
+
 std::size_t utf8CharacterLength(std::string_view text)
 {
+    if (text.empty())
+        return 0;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
     const unsigned char lead = byte(0);
@@ -35,14 +43,6 @@ std::size_t utf8CharacterLength(std::string_view text)
             return 0;
     return length;
 }
-
-bool isC1Control(std::string_view character)
-{
-    return character.size() == 2 && static_cast<unsigned char>(character[0]) == 0xC2
-        && static_cast<unsigned char>(character[1]) < 0xA0;
-}
-
-} // namespace
 
 void appendEscapedByte(std::string& out, unsigned char byte)
 {

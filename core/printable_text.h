@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace spritel {
+
+// The length of the well-formed UTF-8 character of two to four bytes starting `text` (overlong
+// forms, surrogates and code points past U+10FFFF rejected), or 0 (ASCII included).
+std::size_t utf8CharacterLength(std::string_view text);
 
 // Appends "\xNN" (two upper-case hex digits) for one byte: how any byte that must not reach a
 // terminal or a report raw is shown.

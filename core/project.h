@@ -28,6 +28,10 @@ struct BuildOptions {
     unsigned threads = 0;
 };
 
+// How a DefList file's text is written: UTF-8, or Windows-1250 (the single-byte code page of the
+// system DefLists come from).
+enum class TextEncoding { Utf8, Windows1250 };
+
 // What a build compiles and what a DefList file saves: the frame list (with its check marks and
 // group-number table), the settings, and the folder that relative paths are taken from.
 struct Project {
@@ -40,6 +44,8 @@ struct Project {
     std::filesystem::path folder;
     // The DefList file the project was loaded from or saved to; empty when it has none.
     std::filesystem::path file;
+    // The encoding that file was read in: a save writes it back the same way where it can.
+    TextEncoding fileEncoding = TextEncoding::Utf8;
 
     // The file an entry's text or the DEF path names.
     std::filesystem::path resolve(const std::string& text) const { return folder / pathFromText(text); }

@@ -72,15 +72,27 @@ DefListContent parseDefList(std::string_view text, DefListKind kind, const std::
 
 // A DefList file read whole: its kind (detected unless given) and what it says. A picture or DEF
 // file throws NotADefListError ("x.bmp is a BMP picture, not a DefList project").
+// A file that is not valid UTF-8 is read as Windows-1250 (a DefList saved by a Windows program),
+// with a note; its paths and DEF path are then held as UTF-8 like any other.
 struct DefListFile {
     std::filesystem::path path;
     DefListKind kind = DefListKind::Plain;
+    TextEncoding encoding = TextEncoding::Utf8;
     DefListContent content;
 };
 DefListFile readDefList(const std::filesystem::path& path, std::optional<DefListKind> kind = std::nullopt);
 
+// A DefList file's bytes as UTF-8 text and the encoding they were read in: UTF-8 when they are
+// valid UTF-8, else Windows-1250.
+struct DefListText {
+    std::string text;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+DefListText decodeDefListText(std::string_view bytes);
+
 // The project a DefList file describes: its entries and group numbers, its settings (the
-// window's start-up settings for a file without a settings block), the file and its folder.
+// window's start-up settings for a file without a settings block), the file, its encoding and
+// its folder.
 Project projectFromDefList(const DefListFile& file);
 
 // The file text of a project: the settings block, then one line per frame entry with a group
@@ -96,14 +108,28 @@ std::string formatDefList(const FrameList& list, const BuildSettings& settings);
 // tells cases apart the save replaces the chosen file instead of writing a second one beside it.
 std::filesystem::path defListSavePath(const std::filesystem::path& chosen);
 
-// Writes formatDefList() atomically to defListSavePath(chosen) and returns that path.
+// formatDefList()'s text in an encoding: Windows-1250 when asked for and every character can be
+// held by it; else UTF-8, and `warning` says which path could not be held.
+struct EncodedDefList {
+    std::string bytes;
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::string warning;
+};
+EncodedDefList encodeDefListText(const std::string& text, TextEncoding wanted);
+
+// Writes formatDefList() atomically to defListSavePath(chosen) in UTF-8 and returns that path.
 std::filesystem::path writeDefList(const std::filesystem::path& chosen, const FrameList& list,
                                    const BuildSettings& settings);
 
 // Saves the project as a DefList: moves it to the saved file's folder first (relative paths are
-// rewritten to name the same files from there), writes it, and makes that file the project's.
-// Returns the path written. On an error the project is left as it was.
-std::filesystem::path saveDefList(Project& project, const std::filesystem::path& chosen);
+// rewritten to name the same files from there), writes it in the encoding the project's file was
+// read in where it can (encodeDefListText), and makes that file the project's. On an error the
+// project is left as it was.
+struct SavedDefList {
+    std::filesystem::path path; // the file written
+    std::string warning;        // set when the file had to be written in UTF-8 instead
+};
+SavedDefList saveDefList(Project& project, const std::filesystem::path& chosen);
 
 // Replaces the list's entries with the loaded ones and writes the loaded group numbers into the
 // table from entry 0 on (later entries keep their values).

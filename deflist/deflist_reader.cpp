@@ -6,6 +6,7 @@
 #include "deflist/group_marker.h"
 #include "deflist/settings_block.h"
 #include "core/group_names.h"
+#include "core/windows1250.h"
 
 #include <algorithm>
 #include <cctype>
@@ -98,10 +99,20 @@ DefListFile readDefList(const std::filesystem::path& path, std::optional<DefList
     const Bytes data = readFile(path);
     if (const std::string kind = foreignFileKind(data); !kind.empty())
         throw NotADefListError(displayPath(path) + " is " + kind + ", not a DefList project", kind);
-    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    DefListFile file{path, kind.value_or(detectDefListKind(text)), {}};
-    file.content = parseDefList(text, file.kind, displayPath(path));
+    const DefListText decoded = decodeDefListText(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    DefListFile file{path, kind.value_or(detectDefListKind(decoded.text)), decoded.encoding, {}};
+    file.content = parseDefList(decoded.text, file.kind, displayPath(path));
+    if (file.encoding == TextEncoding::Windows1250)
+        file.content.notes.insert(file.content.notes.begin(),
+                                  {0, "the file is not UTF-8 text; read as Windows-1250 (a save writes it back so)"});
     return file;
+}
+
+DefListText decodeDefListText(std::string_view bytes)
+{
+    if (isValidUtf8(bytes))
+        return {std::string(bytes), TextEncoding::Utf8};
+    return {utf8FromWindows1250(bytes), TextEncoding::Windows1250};
 }
 
 std::string foreignFileKind(std::span<const std::uint8_t> start)
@@ -127,6 +138,7 @@ Project projectFromDefList(const DefListFile& file)
     applyDefList(project.frames, file.content);
     project.settings = file.content.settings.value_or(BuildSettings{});
     project.file = file.path;
+    project.fileEncoding = file.encoding;
     project.folder = file.path.parent_path();
     return project;
 }

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
+#include "core/windows1250.h"
 #include "deflist/settings_block.h"
 
 #include <algorithm>
@@ -91,15 +92,39 @@ std::filesystem::path writeDefList(const std::filesystem::path& chosen, const Fr
     return path;
 }
 
-std::filesystem::path saveDefList(Project& project, const std::filesystem::path& chosen)
+EncodedDefList encodeDefListText(const std::string& text, TextEncoding wanted)
+{
+    if (wanted == TextEncoding::Windows1250) {
+        Windows1250Text bytes = windows1250FromUtf8(text);
+        if (bytes.replaced.empty() && isValidUtf8(text))
+            return {std::move(bytes.bytes), TextEncoding::Windows1250, {}};
+        // The first line holding what the code page cannot: a frame path or the DEF path.
+        std::string line;
+        for (std::size_t from = 0; from < text.size();) {
+            const std::size_t end = std::min(text.find(kLineEnd, from), text.size());
+            line = text.substr(from, end - from);
+            const Windows1250Text converted = windows1250FromUtf8(line);
+            if (!converted.replaced.empty() || !isValidUtf8(line))
+                break;
+            from = end + std::string_view(kLineEnd).size();
+        }
+        return {text, TextEncoding::Utf8,
+                "saved as UTF-8, not Windows-1250 as the file was read: '" + line + "' cannot be written in Windows-1250"};
+    }
+    return {text, TextEncoding::Utf8, {}};
+}
+
+SavedDefList saveDefList(Project& project, const std::filesystem::path& chosen)
 {
     const auto path = defListSavePath(chosen);
     Project saved = project;
     moveProjectFolder(saved, path.parent_path());
-    writeDefList(path, saved.frames, saved.settings);
+    const EncodedDefList encoded = encodeDefListText(formatDefList(saved.frames, saved.settings), project.fileEncoding);
+    writeFileAtomically(path, encoded.bytes);
     saved.file = path;
+    saved.fileEncoding = encoded.encoding;
     project = std::move(saved);
-    return path;
+    return {path, encoded.warning};
 }
 
 } // namespace spritel

@@ -10,7 +10,9 @@
 #include "core/output_file.h"
 #include "core/png_writer.h"
 #include "core/bytes.h"
+#include "core/printable_text.h"
 #include "core/settings.h"
+#include "core/windows1250.h"
 #include "decode/def_reader.h"
 #include "decode/frame_decode.h"
 #include "encode/frame_record.h"
@@ -46,11 +48,25 @@ bool endsWithNoCase(const std::string& text, std::string_view tail)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-std::string lowerCase(std::string text)
+// A file name in lower case, Windows-1250's capital letters included ("Ż" and "ż" name one file
+// where letter case is ignored): compared as Windows-1250 bytes.
+std::string lowerCase(const std::string& name)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    std::string bytes = windows1250FromUtf8(name).bytes;
+    for (char& c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        unsigned char lower = b;
+        if (b < 0x80)
+            lower = static_cast<unsigned char>(std::tolower(b));
+        else if ((b >= 0x8A && b <= 0x8F && b != 0x8B) || b == 0xA3 || b == 0xAA || b == 0xAF)
+            lower = static_cast<unsigned char>(b + 0x10); // Š Ś Ť Ž Ź, Ł Ş Ż
+        else if (b == 0xA5 || b == 0xBC)
+            lower = b == 0xA5 ? 0xB9 : 0xBE;              // Ą, Ľ
+        else if (b >= 0xC0 && b <= 0xDE && b != 0xD7)
+            lower = static_cast<unsigned char>(b + 0x20); // Ŕ ... Ţ
+        c = static_cast<char>(lower);
+    }
+    return bytes;
 }
 
 // The name without the 0xCD bytes a build pads short names with and without its ".pcx".
@@ -65,15 +81,27 @@ std::string nameStem(const std::string& name)
     return stem;
 }
 
-std::string safeForFiles(std::string text)
+// A file name part made of letters, digits, ".", "_" and "-" and of non-ASCII characters (a frame
+// name's Polish letters); everything else, control characters included, becomes "_".
+std::string safeForFiles(std::string_view text)
 {
-    for (char& c : text) {
+    std::string out;
+    while (!text.empty()) {
+        const char c = text.front();
+        const std::size_t length = static_cast<unsigned char>(c) >= 0x80 ? utf8CharacterLength(text) : 0;
+        const bool c1Control = length == 2 && static_cast<unsigned char>(c) == 0xC2
+                               && static_cast<unsigned char>(text[1]) < 0xA0;
+        if (length > 0 && !c1Control) {
+            out.append(text.substr(0, length));
+            text.remove_prefix(length);
+            continue;
+        }
         const bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.'
                           || c == '_' || c == '-';
-        if (!safe)
-            c = '_';
+        out += safe ? c : '_';
+        text.remove_prefix(length > 0 ? length : 1);
     }
-    return text;
+    return out;
 }
 
 // Chooses picture file names: after the frame name, so that a rebuild names the frame as before
@@ -84,7 +112,8 @@ public:
 
     std::string choose(const FrameNameField& field, std::size_t number)
     {
-        const std::string stem = nameStem(storedName(field));
+        // Names are stored in Windows-1250; file names are UTF-8.
+        const std::string stem = utf8FromWindows1250(nameStem(storedName(field)));
         // A name of up to 8 characters was the whole file name ("ab.bmp" gave "ab.bmp.pcx").
         std::string base = endsWithNoCase(stem, extension_) && frameName(stem, "") == field
                                ? stem.substr(0, stem.size() - extension_.size())

@@ -88,6 +88,7 @@ void TForm1::loadDefList(const QString& path)
         applySettings(*file.content.settings);
     applyDefList(project_.frames, file.content);
     project_.file = file.path;
+    project_.fileEncoding = file.encoding;
     places_.addRecentProject(QString::fromStdString(displayPath(file.path)));
     project_.folder = file.path.parent_path();
     project_.colours = {}; // a palette chosen for the last project's true-colour frames

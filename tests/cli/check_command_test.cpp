@@ -6,6 +6,8 @@
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
+#include "tests/support/picture_files.h"
 #include "tests/cli/cli_test_project.h"
 #include "tests/support/test_support.h"
 
@@ -39,6 +41,7 @@ protected:
         writeBitmap(dir / "sub/a.bmp", test::figure(2));
         writeBitmap(dir / "small.bmp", test::bitmapFromRows({{8, 9, 10}, {9, 9, 9}}));
         writeBitmap(dir / "tile.bmp", Bitmap(32, 32));
+        writeBitmap(dir / pathFromText("walking\xE2\x98\x83.bmp"), test::figure(3)); // a snowman
         test::writeText(dir / "text.bmp", "hello");
     }
 
@@ -181,6 +184,9 @@ std::vector<FindingCase> findingCases()
         FindingCase{"two files of one name", "a.bmp\r\nsub/a.bmp  0+\r\n", {},
                     "spritel: warning: p.h3l: line 2: frame name 'a.bmp.pcx' is also that of 'a.bmp' (line 1), "
                     "another file; --name-mask TEXT names frames by a text and two characters of the file name\n"},
+        FindingCase{"a character frame names cannot hold", "walking\xE2\x98\x83.bmp\r\nwalking\xE2\x98\x83.bmp  0+\r\n", {},
+                    "spritel: warning: p.h3l: line 1: frame 'walking\xE2\x98\x83.bmp': the name 'walking_.pcx' holds \"_\" "
+                    "for a character that frame names (Windows-1250) cannot hold\n"},
         FindingCase{"frames of another size", "a.bmp\r\nsmall.bmp  0+\r\n", {},
                     "spritel: warning: p.h3l: line 2: frame 'small.bmp' is 3 x 2 but the first frame ('a.bmp', line "
                     "1) is 12 x 10; a canvas size (--size WxH) gives every frame one size\n"}
@@ -188,6 +194,37 @@ std::vector<FindingCase> findingCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Findings, SpritelCheckFindings, testing::ValuesIn(findingCases()));
+
+// An RLE bitmap whose runs pass the end of their row (as some writers put them into the row
+// padding of odd widths) still builds, cut at the row's end; check warns once per file.
+TEST_F(SpritelCheck, RleRunsPastTheirRowEndWarnOncePerFile)
+{
+    test::BmpFields fields;
+    fields.width = 12;
+    fields.height = 10;
+    fields.bitCount = 8;
+    fields.compression = 1; // RLE8
+    fields.palette = test::paletteEntries(test::figure(0).palette, 256);
+    fields.pixels = {13, 9, 0, 0, 14, 9, 0, 0, 0, 1}; // two rows, each run one or two pixels too long
+    const Bytes file = test::buildBmp(fields);
+    writeFileAtomically(dir / "odd.bmp", file);
+    const std::size_t stream = file[10] | file[11] << 8 | file[12] << 16;
+
+    const CheckRun run = spritel("check", "odd.bmp\r\na.bmp\r\nodd.bmp  0+\r\n", {});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out, "spritel: warning: p.h3l: line 1: frame 'odd.bmp': 2 runs of its RLE8 stream pass the end of "
+                       "their row (the first at byte " + std::to_string(stream) + "); the picture is read with them "
+                       "cut at the row's end\np.h3l: 0 errors, 1 warning\n");
+    EXPECT_EQ(spritel("build", "", {"-o", (dir / "odd.def").string()}).exitCode, 0);
+
+    // A run past the end of the picture is damage: an error, as the build stops at it.
+    fields.pixels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 9, 0, 1};
+    writeFileAtomically(dir / "odd.bmp", test::buildBmp(fields));
+    const CheckRun damaged = spritel("check", "", {});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.out.starts_with("spritel: error: p.h3l: line 1: frame 'odd.bmp': odd.bmp: byte ")) << damaged.out;
+    EXPECT_NE(damaged.out.find("RLE8 run of 2 pixels comes after the last row"), std::string::npos) << damaged.out;
+}
 
 TEST_F(SpritelCheck, ACanvasSizeTakesTheSizeWarningAway)
 {

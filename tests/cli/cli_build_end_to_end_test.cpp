@@ -2,6 +2,7 @@
 #include "compile/def_build.h"
 #include "decode/def_reader.h"
 #include "core/file_io.h"
+#include "core/windows1250.h"
 #include "tests/cli/cli_test_project.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/test_support.h"
@@ -553,6 +554,28 @@ TEST_F(SpritelBuild, HelpAndVersion)
     for (const auto& page : {help.out, buildHelp.out})
         for (const char* decoration : {"{false}", "Excludes", "REQUIRED", "TEXT:"})
             EXPECT_EQ(page.find(decoration), std::string::npos) << decoration << " in\n" << page;
+}
+
+// A DefList saved by a Polish Windows program is Windows-1250 text: its frames and DEF path are
+// found on any system, and the frame names keep their Polish letters as Windows-1250 bytes.
+TEST_F(SpritelBuild, Windows1250ProjectFindsItsFrames)
+{
+    const std::string blade = "\xC5\xBA" "d\xC5\xBA" "b\xC5\x82o01.bmp"; // źdźbło01.bmp
+    writeBitmap(art() / pathFromText(blade), test::figure(3));
+    BuildSettings settings;
+    settings.defPath = "\xC5\xBC\xC3\xB3\xC5\x82w.def"; // żółw.def
+    const std::vector<std::string> entries{blade, "a1.bmp", S};
+    writeProject(windows1250FromUtf8(test::defListText(entries, settings)).bytes);
+
+    const auto run = spritel({"build", "art/proj.h3l"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "spritel: warning: " + displayPath(fs::path("art") / "proj.h3l")
+                           + ": the file is not UTF-8 text; read as Windows-1250 (a save writes it back so)\n");
+    const Bytes def = readFile(art() / pathFromText(settings.defPath));
+    EXPECT_EQ(def, expectedDef(entries, {}, settings));
+    const FrameNameField name = parseDef(def).groups.at(0).names.at(0);
+    EXPECT_EQ(std::string(name.begin(), name.begin() + 12), std::string("\x9F" "d\x9F" "b\xB3o01.pcx", 12));
 }
 
 } // namespace

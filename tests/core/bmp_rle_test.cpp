@@ -1,4 +1,6 @@
 #include "core/bitmap.h"
+#include "core/bmp_header.h"
+#include "core/bmp_rle.h"
 #include "core/error.h"
 #include "core/picture.h"
 #include "tests/support/picture_files.h"
@@ -227,10 +229,6 @@ TEST(BmpRle, DamagedStreamsNameTheFileAndByteOffset)
         {"absolute run cut short", false, {0, 4, 1, 2}, 0,
          "RLE8 absolute run of 4 pixels is cut short by the end of the file"},
         {"delta cut short", false, {0, 2, 1}, 0, "RLE8 delta is cut short by the end of the file"},
-        {"run past the row end", false, {3, 1, 2, 1}, 2,
-         "RLE8 run of 2 pixels from column 3 passes the end of row 2 (4 pixels wide)"},
-        {"RLE4 absolute run past the row end", true, {0, 0, 0, 5, 0x12, 0x34, 0x50, 0}, 2,
-         "RLE4 absolute run of 5 pixels from column 0 passes the end of row 1 (4 pixels wide)"},
         {"run after the last row", false, {0, 0, 0, 0, 0, 0, 2, 1}, 6, "RLE8 run of 2 pixels comes after the last row"},
         {"delta past the right edge", false, {2, 1, 0, 2, 3, 0}, 2,
          "RLE8 delta of 3 right and 0 up from column 2 of row 2 leaves the 4 x 3 picture"},
@@ -242,5 +240,52 @@ TEST(BmpRle, DamagedStreamsNameTheFileAndByteOffset)
         const Bytes file = rleBmp(picture, c.rle4, c.stream);
         const std::size_t start = readU32(file, 10);
         EXPECT_EQ(test::pictureErrorOf(file, "frames/x.bmp"), "frames/x.bmp: byte " + std::to_string(start + c.offset) + ": " + c.what);
+    }
+}
+
+// A run that passes the end of its row is cut at the row's end and the rest dropped, never
+// wrapped onto the next row (writers put such runs into the row padding of odd widths). The
+// decoder counts them; a run past the end of the picture stays damage (above).
+TEST(BmpRle, RunsPastTheirRowEndAreCutThere)
+{
+    const struct {
+        const char* label;
+        bool rle4;
+        std::int32_t width;
+        Bytes stream;
+        std::vector<std::vector<std::uint8_t>> rows; // top row first
+        std::size_t cutRuns;
+        std::size_t firstCut; // offset from the stream's start
+    } cases[] = {
+        {"RLE8 run", false, 3,
+         {2, 7, 2, 8, 0, 0,  // bottom row: 7 7 8, the second 8 dropped
+          3, 9, 0, 1},       // top row: 9 9 9
+         {{9, 9, 9}, {7, 7, 8}}, 1, 2},
+        {"RLE8 absolute run and a run on a full row", false, 3,
+         {0, 4, 1, 2, 3, 4,  // bottom row: 1 2 3, the 4 dropped
+          1, 5, 0, 0,        // no room left: dropped whole
+          0, 1},
+         {{0, 0, 0}, {1, 2, 3}}, 2, 0},
+        {"RLE4 run into the padding of an odd width", true, 3,
+         {4, 0x12, 0, 0,     // bottom row: 1 2 1, the last nibble dropped
+          0, 3, 0x34, 0x50, 0, 1},
+         {{3, 4, 5}, {1, 2, 1}}, 1, 0},
+        {"RLE4 absolute run", true, 3,
+         {0, 0,
+          0, 5, 0x67, 0x89, 0xA0, 0x00, 0, 1}, // top row: 6 7 8; 9 and 10 dropped
+         {{6, 7, 8}, {0, 0, 0}}, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Bitmap expected = test::bitmapFromRows(c.rows);
+        ASSERT_EQ(expected.width, c.width);
+        const Bytes file = rleBmp(expected, c.rle4, c.stream);
+        EXPECT_EQ(parseBitmap(file, "odd.bmp").pixels, expected.pixels);
+
+        const BmpHeader header = parseBmpHeader(file, "odd.bmp");
+        Bitmap bitmap(expected.width, expected.height);
+        const RleCutRuns cut = decodeBmpRle(file, header, "odd.bmp", bitmap);
+        EXPECT_EQ(cut.count, c.cutRuns);
+        EXPECT_EQ(cut.first, readU32(file, 10) + c.firstCut);
     }
 }

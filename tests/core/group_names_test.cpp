@@ -90,3 +90,36 @@ TEST(FrameNames, RestOfTheFieldIsZero)
     for (std::size_t i = 5; i < 12; ++i)
         EXPECT_EQ(shortField[i], 0);
 }
+
+// Names are stored in Windows-1250: characters are converted before the name is cut, so a
+// Polish letter takes one byte of the eight and is never cut in half.
+TEST(FrameNames, StoredInWindows1250)
+{
+    const struct {
+        const char* entry;
+        const char* mask;
+        const char* name; // bytes; 0xCD padding written out
+        bool lost;
+    } cases[] = {
+        {"walking\xC5\xBC.bmp", "", "walking\xBF.pcx", false},            // walkingż: 8 characters
+        {"\xC5\xBA" "d\xC5\xBA" "b\xC5\x82o01.bmp", "", "\x9F" "d\x9F" "b\xB3o01.pcx", false}, // źdźbło01.bmp
+        {"zo\xC5\x82w.bmp", "", "zo\xB3w.bmp.pcx", false}, // 8 characters (9 bytes of UTF-8): no padding
+        {"knight\xC5\xBC\xC5\xBC.bmp", "\xC5\xBC" "ab", "\xBF" "ab\xBF\xBF.pcx", false}, // mask and picked characters converted
+        {"walking\xE2\x98\x83.bmp", "", "walking_.pcx", true},             // a snowman has no byte
+        {"walkingXY\xE2\x98\x83.bmp", "", "walkingX.pcx", false},          // ... unless it is cut away
+        {"walk\xC5\xBC\xF0\x9F\x90\x89.bmp", "", "\xCD\xCDwalk\xBF_.pcx", true}, // a 4-byte character
+        {"walk\xBF" "1.bmp", "", "\xCD\xCDwalk\xBF" "1.pcx", false},  // not UTF-8: the byte is kept
+    };
+    for (const auto& c : cases) {
+        const MadeFrameName made = makeFrameName(c.entry, c.mask);
+        const auto end = std::find(made.field.begin(), made.field.end(), std::uint8_t{0});
+        EXPECT_EQ(std::string(made.field.begin(), end), c.name) << c.entry;
+        EXPECT_EQ(made.lostCharacters, c.lost) << c.entry;
+        EXPECT_EQ(frameName(c.entry, c.mask), made.field) << c.entry;
+    }
+}
+
+TEST(FrameNames, TextShowsStoredBytes)
+{
+    EXPECT_EQ(frameNameText(frameName("walking\xC5\xBC.bmp", "")), "walking\\xBF.pcx");
+}

@@ -1,5 +1,6 @@
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/windows1250.h"
 #include "deflist/deflist.h"
 #include "tests/deflist/deflist_test_data.h"
 #include "tests/support/test_support.h"
@@ -10,6 +11,11 @@
 
 namespace spritel {
 namespace {
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string fileText(const std::filesystem::path& path)
 {
@@ -88,6 +94,86 @@ TEST(DefListFile, FailedLoadLeavesTheProjectAsItWas)
         EXPECT_TRUE(list.isChecked(1));
         EXPECT_EQ(list.groupNumbers(), before.groupNumbers());
     }
+}
+
+
+// A DefList saved by a Polish Windows program is Windows-1250 text: its paths (and DEF path) are
+// read as such, a note says so, and a save writes the file back in the encoding it was read in.
+// "źdźbło01.bmp" is "\x9F" "d\x9F" "b\xB3o01.bmp" in Windows-1250.
+const std::string kBladeUtf8 = "\xC5\xBA" "d\xC5\xBA" "b\xC5\x82o01.bmp";
+const std::string kBlade1250 = "\x9F" "d\x9F" "b\xB3o01.bmp";
+
+TEST(DefListEncoding, Windows1250FileIsReadAsSuchWithANote)
+{
+    test::TempDir dir;
+    BuildSettings settings;
+    settings.defPath = "\xC5\xBC\xC3\xB3\xC5\x82w.def"; // żółw.def
+    const std::string utf8 = formatDefList(FrameList{}, settings) + kBladeUtf8 + "  0+\r\n";
+    writeBytes(dir / "p.h3l", windows1250FromUtf8(utf8).bytes);
+
+    const DefListFile file = readDefList(dir / "p.h3l");
+    EXPECT_EQ(file.encoding, TextEncoding::Windows1250);
+    EXPECT_EQ(file.kind, DefListKind::Settings);
+    ASSERT_TRUE(file.content.settings);
+    EXPECT_EQ(file.content.settings->defPath, settings.defPath);
+    EXPECT_EQ(file.content.entries, (std::vector<std::string>{kBladeUtf8, kSeparatorText}));
+    ASSERT_FALSE(file.content.notes.empty());
+    EXPECT_EQ(file.content.notes[0].line, 0u);
+    EXPECT_NE(file.content.notes[0].text.find("Windows-1250"), std::string::npos);
+    EXPECT_EQ(projectFromDefList(file).fileEncoding, TextEncoding::Windows1250);
+
+    // UTF-8 (with Polish letters or plain ASCII) is read as it stands, without a note.
+    writeBytes(dir / "u.h3l", kBladeUtf8 + "  0+\r\n");
+    const DefListFile utf8File = readDefList(dir / "u.h3l");
+    EXPECT_EQ(utf8File.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(utf8File.content.entries[0], kBladeUtf8);
+    EXPECT_TRUE(utf8File.content.notes.empty());
+}
+
+TEST(DefListEncoding, SaveKeepsTheEncodingItWasReadIn)
+{
+    const struct {
+        const char* what;
+        TextEncoding readIn;
+        std::string addedEntry;      // an entry added after loading
+        TextEncoding writtenIn;
+        bool warns;
+    } cases[] = {
+        {"Windows-1250 stays", TextEncoding::Windows1250, "b.bmp", TextEncoding::Windows1250, false},
+        {"a path it cannot hold", TextEncoding::Windows1250, "walking\xE2\x98\x83.bmp", TextEncoding::Utf8, true},
+        {"UTF-8 stays", TextEncoding::Utf8, "b.bmp", TextEncoding::Utf8, false},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string text = kBladeUtf8 + "  0+\r\n";
+        writeBytes(dir / "p.h3l", c.readIn == TextEncoding::Windows1250 ? windows1250FromUtf8(text).bytes : text);
+        Project project = projectFromDefList(readDefList(dir / "p.h3l"));
+        project.frames.setEntries({kBladeUtf8, c.addedEntry, kSeparatorText});
+
+        const SavedDefList saved = saveDefList(project, dir / "q.h3l");
+        EXPECT_EQ(saved.path, dir / "q.h3l") << c.what;
+        EXPECT_EQ(!saved.warning.empty(), c.warns) << c.what;
+        if (c.warns) {
+            EXPECT_NE(saved.warning.find("walking\xE2\x98\x83.bmp"), std::string::npos) << saved.warning;
+        }
+        EXPECT_EQ(project.fileEncoding, c.writtenIn) << c.what;
+        const std::string written = fileText(saved.path);
+        EXPECT_EQ(written.find(kBlade1250) != std::string::npos, c.writtenIn == TextEncoding::Windows1250) << c.what;
+        EXPECT_EQ(written.find(kBladeUtf8) != std::string::npos, c.writtenIn == TextEncoding::Utf8) << c.what;
+        // Either way it reads back as the same project.
+        EXPECT_EQ(projectFromDefList(readDefList(saved.path)).frames.entries(), project.frames.entries()) << c.what;
+    }
+}
+
+TEST(DefListEncoding, NewFilesAreUtf8)
+{
+    test::TempDir dir;
+    Project project;
+    project.frames.setEntries({kBladeUtf8, kSeparatorText});
+    const SavedDefList saved = saveDefList(project, dir / "new.h3l");
+    EXPECT_TRUE(saved.warning.empty());
+    EXPECT_NE(fileText(saved.path).find(kBladeUtf8), std::string::npos);
+    EXPECT_EQ(project.fileEncoding, TextEncoding::Utf8);
 }
 
 } // namespace

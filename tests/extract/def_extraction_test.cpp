@@ -277,6 +277,12 @@ TEST(DefExtraction, PictureNamesLeadBackToTheFrameNames)
         {"a b*.pcx", "a_b_.bmp", false},               // unsafe characters
         {"", "frame8.bmp", false},
         {"WALK01.pcx", "WALK01_3.bmp", false},         // a clash when letter case is ignored
+        // Names are Windows-1250, file names UTF-8
+        {"walking\xBF.pcx", "walking\xC5\xBC.bmp", true},                         // walkingż
+        {"\x9F" "d\x9F" "b\xB3o01.pcx", "\xC5\xBA" "d\xC5\xBA" "b\xC5\x82o01.bmp", true}, // źdźbło01
+        {"\xAF" "ab01.pcx", "\xC5\xBB" "ab01.bmp", false},                         // Żab01
+        {"\xBF" "ab01.pcx", "\xC5\xBC" "ab01_2.bmp", false},                       // żab01: Żab01 ignoring case
+        {"a\x81" "b.pcx", "a_b.bmp", false},                                     // a byte of no character
     };
     std::vector<DefGroupBlock> groups(1);
     std::vector<Bytes> records;

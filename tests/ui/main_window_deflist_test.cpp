@@ -317,6 +317,27 @@ private slots:
         QCOMPARE(dialogs.count(Kind::Error), 0);
         QVERIFY(dialogs.unanswered.isEmpty());
     }
+    // A DefList saved by a Polish Windows program (Windows-1250) loads with its Polish letters,
+    // and a save writes it back in Windows-1250.
+    void windows1250ProjectLoadsAndSavesBackSo()
+    {
+        const CurrentDirectoryGuard guard;
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        const QByteArray blade1250("\x9F" "d\x9F" "b\xB3o01.bmp");
+        writeBmp(folder_.path(), u"\u017Ad\u017Ab\u0142o01.bmp"_s, 30, 40); // found: its size fills the boxes
+        writeAll(folder_.filePath(u"polish.h3l"_s), blade1250 + "  0+\r\n");
+        load(form, dialogs, folder_.filePath(u"polish.h3l"_s), 2);
+        QCOMPARE(entryTexts(form).first(), u"\u017Ad\u017Ab\u0142o01.bmp"_s);
+
+        dialogs.confirmFiles({folder_.filePath(u"polish-copy"_s)});
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        const QByteArray saved = readAll(folder_.filePath(u"polish-copy.H3L"_s));
+        QVERIFY2(saved.contains(blade1250 + "  0+\r\n"), saved.constData());
+        QCOMPARE(dialogs.count(Kind::Error), 0);
+        QVERIFY(dialogs.unanswered.isEmpty());
+    }
+
     // With a store, the dialogs open where they were last confirmed and the right button of
     // "Wczytaj DefListę" lists the last projects in a later run; one of them loads from there.
     void foldersAndProjectsAreRememberedBetweenRuns()
