@@ -10,8 +10,11 @@ void notePartLayout(const std::vector<PartSpan>& spans, std::size_t dataStart, s
     // Table positions ordered by where their data start; equal starts keep table order.
     std::vector<std::size_t> order(spans.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return spans[a].start < spans[b].start; });
+    // std::sort with the position as tie-break: stable_sort's temporary buffer trips the
+    // address sanitizer of the libstdc++ we build with.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return spans[a].start != spans[b].start ? spans[a].start < spans[b].start : a < b;
+    });
 
     std::size_t reached = dataStart;         // bytes before this are used by a part (or the table)
     std::size_t lastFirstUse = 0;            // table position of the previous distinct start

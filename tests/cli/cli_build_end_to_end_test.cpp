@@ -570,8 +570,9 @@ TEST_F(SpritelBuild, Windows1250ProjectFindsItsFrames)
     const auto run = spritel({"build", "art/proj.h3l"});
 
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "spritel: warning: " + displayPath(fs::path("art") / "proj.h3l")
-                           + ": the file is not UTF-8 text; read as Windows-1250 (a save writes it back so)\n");
+    // The DefList is named as it was given.
+    EXPECT_EQ(run.err, "spritel: warning: art/proj.h3l: the file is not UTF-8 text; read as Windows-1250 (a save "
+                       "writes it back so)\n");
     const Bytes def = readFile(art() / pathFromText(settings.defPath));
     EXPECT_EQ(def, expectedDef(entries, {}, settings));
     const FrameNameField name = parseDef(def).groups.at(0).names.at(0);
