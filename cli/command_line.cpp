@@ -492,8 +492,10 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     extract->add_option("--format", extractFormat, "The pictures' file format (default: bmp)")
         ->check(oneOf({"bmp", "png"}, "picture format"))
         ->type_name("bmp|png");
-    extract->add_flag("--force", extractOptions.replaceExisting,
+    extract->add_flag("--force", extractOptions.extraction.replaceExisting,
                       "Replace files standing under the names it writes (a link is replaced itself, not its target)");
+    extract->add_flag("--pictures-only", extractOptions.extraction.picturesOnly,
+                      "Every record as a picture and NAME.txt listing groups, numbers, names and offsets; no project");
     extract->add_flag("-q,--quiet", extractOptions.quiet, "No summary");
 
     auto* ninja = app.add_subcommand(
@@ -597,7 +599,7 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     if (app.got_subcommand(extract)) {
         extractOptions.def = pathFromText(extractDef);
         extractOptions.outputFolder = pathFromText(extractFolder);
-        extractOptions.format = extractFormat == "png" ? PictureFormat::Png : PictureFormat::Bmp;
+        extractOptions.extraction.format = extractFormat == "png" ? PictureFormat::Png : PictureFormat::Bmp;
         return runExtractCommand(extractOptions, console);
     }
     if (app.got_subcommand(preview)) {

@@ -12,7 +12,7 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
 {
     const std::string name = displayPath(options.def);
     try {
-        const ExtractionResult result = extractDef(options.def, options.outputFolder, options.format, options.replaceExisting);
+        const ExtractionResult result = extractDef(options.def, options.outputFolder, options.extraction);
         if (!options.quiet) {
             console.out << "wrote " << result.pictures << (result.pictures == 1 ? " picture" : " pictures") << " for "
                         << result.entries << (result.entries == 1 ? " frame" : " frames") << " and "

@@ -10,8 +10,7 @@ namespace spritel::cli {
 struct ExtractCommandOptions {
     std::filesystem::path def;
     std::filesystem::path outputFolder; // created when missing
-    PictureFormat format = PictureFormat::Bmp;
-    bool replaceExisting = false; // --force: files standing under the outputs' names are replaced
+    ExtractionOptions extraction; // --format, --force, --pictures-only
     bool quiet = false;
 };
 

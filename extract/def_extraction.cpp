@@ -233,9 +233,11 @@ struct PlannedPicture {
 
 } // namespace
 
-ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder, PictureFormat format,
-                            bool replaceExisting)
+ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder,
+                            const ExtractionOptions& options)
 {
+    const PictureFormat format = options.format;
+    const bool replaceExisting = options.replaceExisting;
     const std::string defName = displayPath(def);
     // The whole file is checked first, keeping only the record headers; pictures are made one at
     // a time below.

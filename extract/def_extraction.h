@@ -9,6 +9,12 @@ namespace spritel {
 
 enum class PictureFormat { Bmp, Png };
 
+struct ExtractionOptions {
+    PictureFormat format = PictureFormat::Bmp;
+    bool replaceExisting = false; // replace files already standing under the outputs' names
+    bool picturesOnly = false;    // pictures and a listing, no project, whatever the DEF is
+};
+
 struct ExtractionResult {
     std::filesystem::path project;    // FOLDER/NAME.h3l, the DefList that rebuilds the DEF
     std::size_t pictures = 0;         // frame pictures written (shared records once)
@@ -19,6 +25,15 @@ struct ExtractionResult {
     // picture's file name does not lead to them (unsafe characters, a clash, a name that is not
     // "<file name stem>.pcx").
     std::vector<std::string> changedNames;
+    // Why building the project gives other bytes than the DEF ("frame 3 (walk01.bmp): ..."); empty
+    // when it gives the same file byte for byte (with --share-frames where sharesRecords).
+    std::vector<std::string> rebuildDifferences;
+
+    // Pictures only: a DEF that no project can express (or when asked for) is written as its
+    // records' pictures and FOLDER/NAME.txt, a listing of its groups, numbers, names and offsets.
+    bool picturesOnly = false;
+    std::string picturesOnlyReason;   // what a project cannot express; empty when asked for
+    std::filesystem::path listing;    // FOLDER/NAME.txt
 };
 
 // Takes the DEF file `def` apart into `folder`: every distinct frame record as an 8-bit picture on
@@ -40,6 +55,6 @@ struct ExtractionResult {
 // that point at one record under one name share one picture; one record listed under several
 // names gets a picture per name, so that the names come back.
 ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder,
-                            PictureFormat format = PictureFormat::Bmp, bool replaceExisting = false);
+                            const ExtractionOptions& options = {});
 
 } // namespace spritel

@@ -365,7 +365,7 @@ TEST(DefExtraction, FileUnderAnOutputsNameStopsItBeforeAnythingIsWritten)
     const Bytes kept = readFile(dir / "parts" / "creature.h3l");
     EXPECT_EQ(std::string(kept.begin(), kept.end()), mine);
 
-    const ExtractionResult result = extractDef(def, dir / "parts", PictureFormat::Bmp, true);
+    const ExtractionResult result = extractDef(def, dir / "parts", {.replaceExisting = true});
     EXPECT_EQ(build(loadProject(result.project), dir / "again.def"), readFile(def));
 }
 
@@ -377,7 +377,7 @@ TEST(DefExtraction, PngPicturesReadBackAsTheSamePictures)
     const Bytes bytes = build(loadProject(kExamples / "creature" / "creature.h3l"), def);
 
     const ExtractionResult bmp = extractDef(def, dir / "bmp");
-    const ExtractionResult png = extractDef(def, dir / "png", PictureFormat::Png);
+    const ExtractionResult png = extractDef(def, dir / "png", {.format = PictureFormat::Png});
     EXPECT_EQ(png.pictures, bmp.pictures);
     const Project pngProject = loadProject(png.project);
     for (const auto& entry : pngProject.frames.entries())

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The format alternates with the last byte so both picture writers get their share.
     const PictureFormat format = size > 0 && (data[size - 1] & 1) ? PictureFormat::Png : PictureFormat::Bmp;
     try {
-        (void)extractDef(def, folder.path() / "out", format);
+        (void)extractDef(def, folder.path() / "out", {.format = format});
     } catch (const DecodeError&) {
     } catch (const Error&) {
     }
