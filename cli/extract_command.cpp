@@ -8,20 +8,41 @@
 
 namespace spritel::cli {
 
+namespace {
+
+// Enough reasons to see what kind they are; the rest are counted.
+constexpr std::size_t kShownDifferences = 10;
+
+std::string count(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
 int runExtractCommand(const ExtractCommandOptions& options, Console& console)
 {
     const std::string name = displayPath(options.def);
     try {
         const ExtractionResult result = extractDef(options.def, options.outputFolder, options.extraction);
-        if (!options.quiet) {
-            console.out << "wrote " << result.pictures << (result.pictures == 1 ? " picture" : " pictures") << " for "
-                        << result.entries << (result.entries == 1 ? " frame" : " frames") << " and "
-                        << terminalText(displayPath(result.project)) << '\n';
-            for (const auto& changed : result.changedNames)
-                console.out << "note: frame name '" << terminalText(changed)
-                            << "' does not come back from its picture's name\n";
-            console.out << "rebuild with: " << terminalText(result.rebuildCommand) << '\n';
+        if (options.quiet)
+            return kExitSuccess;
+        const auto& written = result.picturesOnly ? result.listing : result.project;
+        console.out << "wrote " << count(result.pictures, "picture", "pictures") << " for "
+                    << count(result.entries, "frame", "frames") << " and " << terminalText(displayPath(written)) << '\n';
+        if (result.picturesOnly) {
+            if (!result.picturesOnlyReason.empty())
+                console.out << "note: pictures only, no project: " << terminalText(result.picturesOnlyReason) << '\n';
+            return kExitSuccess;
         }
+        const auto& differences = result.rebuildDifferences;
+        if (!differences.empty())
+            console.out << "note: the rebuilt DEF will not be the same byte for byte:\n";
+        for (std::size_t i = 0; i < differences.size() && i < kShownDifferences; ++i)
+            console.out << "  " << terminalText(differences[i]) << '\n';
+        if (differences.size() > kShownDifferences)
+            console.out << "  and " << differences.size() - kShownDifferences << " more\n";
+        console.out << "rebuild with: " << terminalText(result.rebuildCommand) << '\n';
         return kExitSuccess;
     } catch (...) {
         return reportDefFileError(console, name);

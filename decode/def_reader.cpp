@@ -224,6 +224,15 @@ const DecodedFrame& DefRecordReader::record(std::uint32_t offset)
     return last_->frame;
 }
 
+Bytes DefRecordReader::recordBytes(std::uint32_t offset)
+{
+    const DefRecordInfo* info = recordAt(outline_, offset);
+    if (!info)
+        throw DecodeError("no frame record starts here", offset);
+    const auto bytes = source_->source->read(offset, info->recordSize);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
 Palette defPalette(const DefFileHead& def)
 {
     Palette palette{};

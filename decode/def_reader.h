@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bitmap.h"
+#include "core/bytes.h"
 #include "core/group_names.h"
 #include "decode/frame_decode.h"
 
@@ -79,6 +80,9 @@ public:
     // The decoded record that starts at `offset` (one the group blocks point at); valid until the
     // next call. Asking for the same record again does not decode it again.
     const DecodedFrame& record(std::uint32_t offset);
+
+    // The bytes of the record that starts at `offset`, as stored.
+    Bytes recordBytes(std::uint32_t offset);
 
 private:
     struct Source;

@@ -1,223 +1,87 @@
 #include "extract/def_extraction.h"
 
-#include "core/bitmap.h"
-#include "core/error.h"
 #include "core/command_word.h"
+#include "core/error.h"
 #include "core/file_io.h"
 #include "core/frame_list.h"
 #include "core/group_names.h"
 #include "core/limits.h"
-#include "core/output_file.h"
-#include "core/png_writer.h"
-#include "core/bytes.h"
 #include "core/printable_text.h"
 #include "core/settings.h"
-#include "core/windows1250.h"
 #include "decode/def_reader.h"
-#include "decode/frame_decode.h"
-#include "encode/frame_record.h"
 #include "deflist/deflist.h"
+#include "extract/def_listing.h"
+#include "extract/extraction_output.h"
+#include "extract/picture_names.h"
+#include "extract/rebuild_check.h"
+#include "extract/rebuild_layout.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <map>
-#include <set>
-#include <system_error>
 #include <utility>
 
 namespace spritel {
 
 namespace {
 
+constexpr std::uint32_t kLowestTypeCode = 0x40;
 constexpr std::uint32_t kHighestTypeCode = 0x49;
 constexpr std::int32_t kTileSide = 32;
 
-// The stored name up to its first zero byte.
 std::string storedName(const FrameNameField& field)
 {
     const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
     return std::string(field.begin(), end);
 }
 
-bool endsWithNoCase(const std::string& text, std::string_view tail)
+// What a project cannot express of the DEF, which then comes apart into pictures only; empty when
+// a project can express all of it.
+std::string whatNoProjectExpresses(const DefOutline& def)
 {
-    if (text.size() < tail.size())
-        return false;
-    return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-// A file name in lower case, Windows-1250's capital letters included ("Ż" and "ż" name one file
-// where letter case is ignored): compared as Windows-1250 bytes.
-std::string lowerCase(const std::string& name)
-{
-    std::string bytes = windows1250FromUtf8(name).bytes;
-    for (char& c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        unsigned char lower = b;
-        if (b < 0x80)
-            lower = static_cast<unsigned char>(std::tolower(b));
-        else if ((b >= 0x8A && b <= 0x8F && b != 0x8B) || b == 0xA3 || b == 0xAA || b == 0xAF)
-            lower = static_cast<unsigned char>(b + 0x10); // Š Ś Ť Ž Ź, Ł Ş Ż
-        else if (b == 0xA5 || b == 0xBC)
-            lower = b == 0xA5 ? 0xB9 : 0xBE;              // Ą, Ľ
-        else if (b >= 0xC0 && b <= 0xDE && b != 0xD7)
-            lower = static_cast<unsigned char>(b + 0x20); // Ŕ ... Ţ
-        c = static_cast<char>(lower);
+    if (def.typeCode < kLowestTypeCode || def.typeCode > kHighestTypeCode)
+        return "its type code " + std::to_string(def.typeCode) + " is none a DEF type gives (64 to 73)";
+    const std::uint32_t format = def.records.front().header.format;
+    for (const auto& record : def.records)
+        if (record.header.format != format)
+            return "its frames are stored in more than one format";
+    if (format != 0 && format != 1 && format != 3)
+        return "its frames are stored in format " + std::to_string(format);
+    for (std::size_t g = 0; g < def.groups.size(); ++g) {
+        if (def.groups[g].offsets.empty())
+            return "group " + std::to_string(g + 1) + " holds no frames";
+        if (def.groups[g].number > 255)
+            return "group " + std::to_string(g + 1) + " has the number " + std::to_string(def.groups[g].number)
+                   + ", past 255";
     }
-    return bytes;
+    return {};
 }
 
-// The name without the 0xCD bytes a build pads short names with and without its ".pcx".
-std::string nameStem(const std::string& name)
+bool fitsAPicture(const PicturePlacement& p)
 {
-    std::size_t from = 0;
-    while (from < name.size() && static_cast<unsigned char>(name[from]) == 0xCD)
-        ++from;
-    std::string stem = name.substr(from);
-    if (endsWithNoCase(stem, ".pcx"))
-        stem.resize(stem.size() - 4);
-    return stem;
+    return p.width <= kMaxPictureSide && p.height <= kMaxPictureSide
+           && static_cast<std::uint64_t>(p.width) * static_cast<std::uint64_t>(p.height) <= kMaxPicturePixels;
 }
 
-// A file name part made of letters, digits, ".", "_" and "-" and of non-ASCII characters (a frame
-// name's Polish letters); everything else, control characters included, becomes "_".
-std::string safeForFiles(std::string_view text)
+// Every record's header and where its pixels lie, in file order: each record decoded once.
+std::vector<RecordFacts> recordFacts(DefRecordReader& records)
 {
-    std::string out;
-    while (!text.empty()) {
-        const char c = text.front();
-        const std::size_t length = static_cast<unsigned char>(c) >= 0x80 ? utf8CharacterLength(text) : 0;
-        const bool c1Control = length == 2 && static_cast<unsigned char>(c) == 0xC2
-                               && static_cast<unsigned char>(text[1]) < 0xA0;
-        if (length > 0 && !c1Control) {
-            out.append(text.substr(0, length));
-            text.remove_prefix(length);
-            continue;
-        }
-        const bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.'
-                          || c == '_' || c == '-';
-        out += safe ? c : '_';
-        text.remove_prefix(length > 0 ? length : 1);
-    }
-    return out;
+    std::vector<RecordFacts> facts;
+    for (const auto& record : records.outline().records)
+        facts.push_back({record.header, boxShape(records.record(record.offset).box)});
+    return facts;
 }
 
-// Chooses picture file names: after the frame name, so that a rebuild names the frame as before
-// where it can, never twice the same (letter case aside, for file systems that ignore it).
-class PictureNames {
-public:
-    explicit PictureNames(std::string extension) : extension_(std::move(extension)) {}
+std::size_t recordIndex(const DefOutline& def, std::uint32_t offset)
+{
+    return static_cast<std::size_t>(recordAt(def, offset) - def.records.data());
+}
 
-    std::string choose(const FrameNameField& field, std::size_t number)
-    {
-        // Names are stored in Windows-1250; file names are UTF-8.
-        const std::string stem = utf8FromWindows1250(nameStem(storedName(field)));
-        // A name of up to 8 characters was the whole file name ("ab.bmp" gave "ab.bmp.pcx").
-        std::string base = endsWithNoCase(stem, extension_) && frameName(stem, "") == field
-                               ? stem.substr(0, stem.size() - extension_.size())
-                               : stem;
-        base = safeForFiles(base);
-        if (base.empty() || base == "." || base == "..")
-            base = "frame" + std::to_string(number);
-        std::string name = base + extension_;
-        for (int suffix = 2; taken_.contains(lowerCase(name)); ++suffix)
-            name = base + "_" + std::to_string(suffix) + extension_;
-        taken_.insert(lowerCase(name));
-        return name;
-    }
-
-private:
-    std::string extension_;
-    std::set<std::string> taken_;
+// A picture to write: the record it shows, under a name.
+struct PlannedPicture {
+    std::uint32_t offset = 0;
+    std::size_t frame = 0; // the first frame (from 1, in list order) it stands for
+    FrameNameField name{};
 };
-
-std::int32_t sideOf(std::uint32_t side, const char* what, std::size_t offset)
-{
-    if (side > static_cast<std::uint32_t>(kMaxPictureSide))
-        throw DecodeError(std::string("the frame's full ") + what + " " + std::to_string(side)
-                              + " is too large for a picture",
-                          offset);
-    return static_cast<std::int32_t>(side);
-}
-
-// The canvas a row-segment record was measured on, where its header does not say it: without a
-// fixed canvas each frame is measured on a canvas of its own size while the header holds the
-// first frame's. The box ends one row below its last opaque row unless the canvas ends first, and
-// a box with no opaque pixel right of column 0 reaches one column past the canvas (cut at the
-// stored row's end); the canvas is chosen so that measuring the picture again gives this box.
-// `width` and `height` come in as the header's full size.
-void rowSegmentCanvas(const DecodedFrame& record, std::int32_t& width, std::int32_t& height)
-{
-    const FrameHeader& h = record.header;
-    const Bitmap& box = record.box;
-    const std::int64_t boxBottom = std::int64_t{h.topMargin} + box.height;
-    const std::int64_t boxRight = std::int64_t{h.leftMargin} + box.width;
-    bool lastRowOpaque = false;
-    std::int64_t lastColumn = -1; // the last opaque canvas column right of column 0
-    for (std::int32_t y = 0; y < box.height; ++y)
-        for (std::int32_t x = 0; x < box.width; ++x)
-            if (box.at(x, y) != 0) {
-                lastRowOpaque = lastRowOpaque || y == box.height - 1;
-                if (std::int64_t{h.leftMargin} + x > 0)
-                    lastColumn = std::max(lastColumn, std::int64_t{h.leftMargin} + x);
-            }
-    const auto side = [](std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 1, kMaxPictureSide)); };
-    if (box.height == 0)
-        height = side(h.topMargin);
-    else if (boxBottom > height || (boxBottom < height && lastRowOpaque))
-        height = side(boxBottom);
-    if (lastColumn < 0 && boxRight >= 1) // the box's right end came from the canvas's width
-        width = side(boxRight % 4 == 1 ? boxRight : (boxRight - 1) % 4 != 0 ? boxRight - 1 : boxRight);
-}
-
-// The record on its full canvas: the box at its margins, index 0 elsewhere. Box pixels left of or
-// above the canvas are cut off; the canvas grows right and down to hold box pixels past it that
-// are not index 0.
-Bitmap fullPicture(const DecodedFrame& record, std::uint32_t offset, const Palette& palette, bool measuredOnOwnCanvas)
-{
-    const FrameHeader& h = record.header;
-    const Bitmap& box = record.box;
-    std::int32_t width = sideOf(h.fullWidth, "width", offset);
-    std::int32_t height = sideOf(h.fullHeight, "height", offset);
-    if (measuredOnOwnCanvas)
-        rowSegmentCanvas(record, width, height);
-    for (std::int32_t y = 0; y < box.height; ++y)
-        for (std::int32_t x = 0; x < box.width; ++x)
-            if (box.at(x, y) != 0) {
-                width = static_cast<std::int32_t>(std::max<std::int64_t>(width, std::int64_t{h.leftMargin} + x + 1));
-                height = static_cast<std::int32_t>(std::max<std::int64_t>(height, std::int64_t{h.topMargin} + y + 1));
-            }
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    checkPictureSize(width, height, "the frame at byte " + std::to_string(offset));
-
-    Bitmap picture(width, height, 0);
-    picture.palette = palette;
-    for (std::int32_t y = 0; y < box.height; ++y) {
-        const std::int64_t py = std::int64_t{h.topMargin} + y;
-        if (py < 0 || py >= height)
-            continue;
-        for (std::int32_t x = 0; x < box.width; ++x) {
-            const std::int64_t px = std::int64_t{h.leftMargin} + x;
-            if (px >= 0 && px < width)
-                picture.at(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py)) = box.at(x, y);
-        }
-    }
-    return picture;
-}
-
-int frameTypeFor(std::uint32_t format, const DefFileHead& info, const std::string& name)
-{
-    switch (format) {
-    case static_cast<std::uint32_t>(FrameFormat::RowSegment): return 0;
-    case static_cast<std::uint32_t>(FrameFormat::BlockSegment): return 2;
-    case static_cast<std::uint32_t>(FrameFormat::Raw): return info.width == kTileSide && info.height == kTileSide ? 3 : 1;
-    default: throw Error(name + ": frame format " + std::to_string(format) + " cannot be rebuilt");
-    }
-}
-
 
 struct PictureKey {
     std::uint32_t offset = 0;
@@ -225,137 +89,227 @@ struct PictureKey {
     auto operator<=>(const PictureKey&) const = default;
 };
 
-// A picture to write: the record it shows, under the file name chosen for it.
-struct PlannedPicture {
-    std::uint32_t offset = 0;
-    std::string file;
-};
+// The pictures a project lists: one per record and name, so that names come back; `entryPicture`
+// gets each entry's picture, in list order.
+std::vector<PlannedPicture> picturesPerName(const DefOutline& def, std::vector<std::size_t>& entryPicture)
+{
+    std::vector<PlannedPicture> pictures;
+    std::map<PictureKey, std::size_t> pictureFor;
+    for (const auto& group : def.groups)
+        for (std::size_t e = 0; e < group.offsets.size(); ++e) {
+            const PictureKey key{group.offsets[e], group.names[e]};
+            const auto [found, added] = pictureFor.emplace(key, pictures.size());
+            if (added)
+                pictures.push_back({key.offset, entryPicture.size() + 1, key.name});
+            entryPicture.push_back(found->second);
+        }
+    return pictures;
+}
+
+// The pictures of a listing: one per record, named after its first frame.
+std::vector<PlannedPicture> picturesPerRecord(const DefOutline& def)
+{
+    std::vector<PlannedPicture> pictures;
+    std::map<std::uint32_t, bool> seen;
+    std::size_t frame = 0;
+    for (const auto& group : def.groups)
+        for (std::size_t e = 0; e < group.offsets.size(); ++e) {
+            ++frame;
+            if (seen.emplace(group.offsets[e], true).second)
+                pictures.push_back({group.offsets[e], frame, group.names[e]});
+        }
+    return pictures;
+}
+
+std::vector<std::string> fileNames(const std::vector<PlannedPicture>& pictures, const PictureNames& names)
+{
+    std::vector<std::string> files;
+    for (std::size_t p = 0; p < pictures.size(); ++p)
+        files.push_back(names.file(p));
+    return files;
+}
+
+BuildSettings projectSettings(const DefOutline& def, const RebuildLayout& layout, const std::string& stem,
+                              const std::string& nameMask)
+{
+    BuildSettings settings;
+    switch (static_cast<FrameFormat>(layout.format)) {
+    case FrameFormat::RowSegment: settings.frameType = 0; break;
+    case FrameFormat::BlockSegment: settings.frameType = 2; break;
+    case FrameFormat::Raw: settings.frameType = def.width == kTileSide && def.height == kTileSide ? 3 : 1; break;
+    }
+    settings.defType = static_cast<int>(kHighestTypeCode - def.typeCode);
+    settings.creatureType = kOwnNumbersCreatureType;
+    settings.defPath = stem + ".def";
+    settings.nameMask = nameMask;
+    if (layout.fixedCanvas) {
+        settings.fixedSize = true;
+        settings.width = std::to_string(layout.fixedCanvas->first);
+        settings.height = std::to_string(layout.fixedCanvas->second);
+    }
+    if (layout.offsets.x != 0) {
+        settings.offsetXOn = true;
+        settings.offsetX = std::to_string(layout.offsets.x);
+    }
+    if (layout.offsets.y != 0) {
+        settings.offsetYOn = true;
+        settings.offsetY = std::to_string(layout.offsets.y);
+    }
+    return settings;
+}
+
+// "frame 3 (2/stand01.bmp)", as builds name frames.
+std::string frameLabel(const PlannedPicture& picture, const std::string& file)
+{
+    return "frame " + std::to_string(picture.frame) + " (" + file + ")";
+}
+
+ExtractionResult extractPicturesOnly(DefRecordReader& records, const std::string& defName, const std::string& stem,
+                                     const std::filesystem::path& folder, const ExtractionOptions& options,
+                                     const std::string& reason)
+{
+    const DefOutline& def = records.outline();
+    const std::vector<PlannedPicture> pictures = picturesPerRecord(def);
+    std::vector<FrameNameField> names;
+    for (const auto& picture : pictures)
+        names.push_back(picture.name);
+    const PictureNames pictureNames(names, options.format == PictureFormat::Png ? ".png" : ".bmp");
+
+    // Each picture holds the record's canvas and every pixel the record stores, wherever its
+    // margins put them; the listing says where the canvas lies in it.
+    std::map<std::uint32_t, ListedPicture> listed;
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        const FrameHeader& h = recordAt(def, pictures[p].offset)->header;
+        PicturePlacement placement;
+        const std::int64_t originX = std::max<std::int64_t>(0, -std::int64_t{h.leftMargin});
+        const std::int64_t originY = std::max<std::int64_t>(0, -std::int64_t{h.topMargin});
+        placement.boxLeft = originX + h.leftMargin;
+        placement.boxTop = originY + h.topMargin;
+        placement.width = std::max<std::int64_t>({originX + h.fullWidth, placement.boxLeft + h.width, 1});
+        placement.height = std::max<std::int64_t>({originY + h.fullHeight, placement.boxTop + h.height, 1});
+        checkPictureSize(placement.width, placement.height, defName + ": the frame at byte " + std::to_string(pictures[p].offset));
+        listed.emplace(pictures[p].offset, ListedPicture{pictureNames.file(p), placement});
+    }
+
+    ExtractionResult result;
+    result.picturesOnly = true;
+    result.picturesOnlyReason = reason;
+    result.listing = folder / (stem + ".txt");
+    result.pictures = pictures.size();
+    for (const auto& group : def.groups)
+        result.entries += group.offsets.size();
+    result.sharesRecords = pictures.size() < result.entries;
+
+    const ExistingFile existing = options.replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
+    ExtractionOutput output(folder, pathFromText(defName), existing, fileNames(pictures, pictureNames), result.listing);
+    const Palette palette = defPalette(def);
+    for (const auto& picture : pictures)
+        output.addPicture(drawRecord(records.record(picture.offset).box, listed.at(picture.offset).placement, palette));
+    output.commit(defListing(def, defName, reason, listed));
+    return result;
+}
 
 } // namespace
 
 ExtractionResult extractDef(const std::filesystem::path& def, const std::filesystem::path& folder,
                             const ExtractionOptions& options)
 {
-    const PictureFormat format = options.format;
-    const bool replaceExisting = options.replaceExisting;
     const std::string defName = displayPath(def);
+    const std::string stem = displayPath(def.stem());
     // The whole file is checked first, keeping only the record headers; pictures are made one at
     // a time below.
     DefRecordReader records(def);
     const DefOutline& info = records.outline();
-
-    std::map<std::uint32_t, std::size_t> recordAt;
-    for (std::size_t r = 0; r < info.records.size(); ++r)
-        recordAt.emplace(info.records[r].offset, r);
     if (info.records.empty())
         throw Error(defName + ": holds no frames; a project needs at least one");
 
-    // The settings that lead back to this file.
-    BuildSettings settings;
-    const std::uint32_t recordFormat = info.records.front().header.format;
-    for (const auto& record : info.records)
-        if (record.header.format != recordFormat)
-            throw Error(defName + ": its frames are stored in more than one format; a project builds one");
-    settings.frameType = frameTypeFor(recordFormat, info, defName);
-    if (info.typeCode > kHighestTypeCode || kHighestTypeCode - info.typeCode >= static_cast<std::uint32_t>(kDefTypeCount))
-        throw Error(defName + ": type code " + std::to_string(info.typeCode)
-                    + " cannot be expressed as a DEF type (they give type codes 64 to 73)");
-    settings.defType = static_cast<int>(kHighestTypeCode - info.typeCode);
-    settings.creatureType = kOwnNumbersCreatureType;
-    const std::string stem = displayPath(def.stem());
-    settings.defPath = stem + ".def";
+    std::string noProject = options.picturesOnly ? "" : whatNoProjectExpresses(info);
+    if (options.picturesOnly || !noProject.empty())
+        return extractPicturesOnly(records, defName, stem, folder, options, noProject);
 
-    // Row-segment frames of a DEF whose size is its first frame's were measured each on a canvas
-    // of its own size, which their headers do not hold.
-    const auto firstGroup = std::find_if(info.groups.begin(), info.groups.end(),
-                                         [](const DefGroupInfo& group) { return !group.offsets.empty(); });
-    const std::uint32_t firstOffset
-        = firstGroup == info.groups.end() ? info.records.front().offset : firstGroup->offsets.front();
-    const FrameHeader& firstHeader = info.records.at(recordAt.at(firstOffset)).header;
-    const bool ownCanvases = recordFormat == static_cast<std::uint32_t>(FrameFormat::RowSegment)
-                             && firstHeader.fullWidth == static_cast<std::uint32_t>(info.width)
-                             && firstHeader.fullHeight == static_cast<std::uint32_t>(info.height);
-
-    if (firstHeader.fullWidth != static_cast<std::uint32_t>(info.width)
-        || firstHeader.fullHeight != static_cast<std::uint32_t>(info.height)) {
-        // The DEF's size is not its first frame's: a fixed canvas of that size gives it back.
-        if (info.width < 1 || info.height < 1)
-            throw Error(defName + ": its size " + std::to_string(info.width) + " x " + std::to_string(info.height)
-                        + " cannot be expressed as a canvas size");
-        settings.fixedSize = true;
-        settings.width = std::to_string(info.width);
-        settings.height = std::to_string(info.height);
+    std::vector<std::size_t> entryPicture;
+    const std::vector<PlannedPicture> pictures = picturesPerName(info, entryPicture);
+    const std::vector<RecordFacts> facts = recordFacts(records);
+    const RebuildLayout layout = planRebuildLayout(info.records.front().header.format, info.width, info.height, facts,
+                                                   recordIndex(info, pictures.front().offset));
+    std::vector<PicturePlacement> placements;
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        placements.push_back(placeRecord(layout, facts[recordIndex(info, pictures[p].offset)], p == 0));
+        if (!fitsAPicture(placements.back()))
+            return extractPicturesOnly(records, defName, stem, folder, options,
+                                       "its frames' margins lie too far apart for pictures on one canvas");
     }
 
-    // One picture per record and name; entries list them group by group.
-    const std::string extension = format == PictureFormat::Png ? ".png" : ".bmp";
-    PictureNames names(extension);
-    std::map<PictureKey, std::string> pictureFor;
-    std::vector<PlannedPicture> pictures;
-    std::map<std::uint32_t, std::size_t> uses;
+    std::vector<FrameNameField> names;
+    for (const auto& picture : pictures)
+        names.push_back(picture.name);
+    const PictureNames pictureNames(names, options.format == PictureFormat::Png ? ".png" : ".bmp");
+    const std::vector<std::string> files = fileNames(pictures, pictureNames);
+
     ExtractionResult result;
-    FrameList list;
-    for (std::size_t g = 0; g < info.groups.size(); ++g) {
-        const DefGroupInfo& group = info.groups[g];
-        if (group.number > 255)
-            throw Error(defName + ": group number " + std::to_string(group.number)
-                        + " cannot be expressed in a project (0 to 255 can)");
-        list.setGroupNumber(g, static_cast<std::uint8_t>(group.number));
-        for (std::size_t e = 0; e < group.offsets.size(); ++e) {
-            const std::uint32_t offset = group.offsets[e];
-            ++uses[offset];
-            const PictureKey key{offset, group.names[e]};
-            auto found = pictureFor.find(key);
-            if (found == pictureFor.end()) {
-                std::string file = names.choose(key.name, pictures.size() + 1);
-                if (frameName(file, "") != key.name)
-                    result.changedNames.push_back(storedName(key.name));
-                pictures.push_back({offset, file});
-                found = pictureFor.emplace(key, std::move(file)).first;
-            }
-            list.append(found->second);
-        }
-        list.appendSeparator();
-    }
-
     result.project = folder / (stem + ".h3l");
     result.pictures = pictures.size();
-    result.entries = list.frameCount();
+    result.entries = entryPicture.size();
+    std::map<std::uint32_t, std::size_t> uses;
+    for (const auto& group : info.groups)
+        for (const std::uint32_t offset : group.offsets)
+            ++uses[offset];
     result.sharesRecords = std::any_of(uses.begin(), uses.end(), [](const auto& use) { return use.second > 1; });
+    const BuildSettings settings = projectSettings(info, layout, stem, pictureNames.nameMask());
     result.rebuildCommand = "spritel build " + commandWord(displayPath(result.project)) + " -o "
                             + commandWord(settings.defPath) + (result.sharesRecords ? " --share-frames" : "");
-    const std::string projectText = formatDefList(list, settings);
 
-    // Every name is checked before anything is written: none may be the DEF file, and none may
-    // stand in the folder unless replacing was allowed.
-    const ExistingFile existing = replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
-    const CommandFile read[] = {{def, "the DEF file it reads"}};
-    std::vector<std::filesystem::path> outputs;
-    for (const auto& picture : pictures)
-        outputs.push_back(folder / picture.file);
-    outputs.push_back(result.project);
-    for (const auto& output : outputs)
-        refuseOutputNamedAfterInput({output, "an extracted file"}, read, existing);
+    // What a rebuild would give otherwise, beyond the records themselves (checked as they are drawn).
+    std::vector<std::string>& differences = result.rebuildDifferences;
+    differences = layout.differences;
+    if (const std::string container = containerDifference(info); !container.empty())
+        differences.push_back(container);
+    const PicturePlacement& first = placements.front();
+    const std::pair<std::int64_t, std::int64_t> rebuiltSize
+        = layout.fixedCanvas ? std::pair<std::int64_t, std::int64_t>(*layout.fixedCanvas) : std::pair{first.width, first.height};
+    if (rebuiltSize != std::pair<std::int64_t, std::int64_t>{info.width, info.height})
+        differences.push_back("its size " + std::to_string(info.width) + " x " + std::to_string(info.height)
+                              + " comes back as " + std::to_string(rebuiltSize.first) + " x "
+                              + std::to_string(rebuiltSize.second));
+    for (std::size_t p = 0; p < pictures.size(); ++p)
+        if (!pictureNames.comesBack(p)) {
+            result.changedNames.push_back(storedName(pictures[p].name));
+            differences.push_back(frameLabel(pictures[p], files[p]) + ": its name '" + frameNameText(pictures[p].name)
+                                  + "' does not come back from a file name");
+        }
 
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        throw Error(displayPath(folder) + ": cannot create the folder: " + error.message());
-
-    // Each picture is made, written, flushed and closed before the next, and only the staged
-    // names are kept; the project comes last, and all are renamed into place together.
-    const Palette palette = defPalette(info);
-    std::vector<StagedFile> staged;
-    staged.reserve(outputs.size());
-    for (std::size_t p = 0; p < pictures.size(); ++p) {
-        const Bitmap picture = fullPicture(records.record(pictures[p].offset), pictures[p].offset, palette, ownCanvases);
-        StagedFile& file = staged.emplace_back(outputs[p], existing);
-        file.write(format == PictureFormat::Png ? encodePng(picture) : encodeBitmap(picture));
-        file.finish();
+    FrameList list;
+    for (std::size_t g = 0, entry = 0; g < info.groups.size(); ++g) {
+        list.setGroupNumber(g, static_cast<std::uint8_t>(info.groups[g].number));
+        for (std::size_t e = 0; e < info.groups[g].offsets.size(); ++e)
+            list.append(files[entryPicture[entry++]]);
+        list.appendSeparator();
     }
-    staged.emplace_back(result.project, existing)
-        .write(std::span(reinterpret_cast<const std::uint8_t*>(projectText.data()), projectText.size()));
-    commitTogether(staged);
+    const std::string projectText = formatDefList(list, settings);
+    const DefListContent readBack = parseDefList(projectText, DefListKind::Settings, displayPath(result.project));
+    std::vector<std::string> entries;
+    for (const auto& entry : list.entries())
+        entries.push_back(entry.text);
+    if (readBack.entries != entries)
+        differences.push_back("its frames' file names do not all read back from a DefList as written");
+
+    const ExistingFile existing = options.replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
+    ExtractionOutput output(folder, def, existing, files, result.project);
+    const Palette palette = defPalette(info);
+    const PictureSize firstSize{first.width, first.height};
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        const Bitmap picture = drawRecord(records.record(pictures[p].offset).box, placements[p], palette);
+        std::string why;
+        const std::optional<Bytes> again = encodeAgain(picture, layout, firstSize, why);
+        if (!again)
+            why = "a build refuses its picture: " + why;
+        else
+            why = recordDifference(records.recordBytes(pictures[p].offset), *again);
+        if (!why.empty())
+            differences.push_back(frameLabel(pictures[p], files[p]) + ": " + why);
+        output.addPicture(picture);
+    }
+    output.commit(projectText);
     return result;
 }
 

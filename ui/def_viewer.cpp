@@ -494,12 +494,29 @@ void DefViewer::extractClick()
     try {
         const ExtractionResult result =
             extractor(pathFromText(path_.toStdString()), pathFromText(chosen->first().toStdString()));
+        if (result.picturesOnly) {
+            dialogs_.message(QStringLiteral("Zapisano obrazki: %1, klatki: %2.\nSpis klatek: %3\n"
+                                            "Tego pliku DEF nie da się zapisać jako projekt: %4")
+                                 .arg(result.pictures)
+                                 .arg(result.entries)
+                                 .arg(QString::fromStdString(displayPath(result.listing)))
+                                 .arg(QString::fromStdString(result.picturesOnlyReason)),
+                             QStringLiteral("Wyodrębnij"));
+            return;
+        }
+        QString differences;
+        if (!result.rebuildDifferences.empty())
+            differences = QStringLiteral("\nOdbudowany plik DEF nie będzie taki sam bajt w bajt (różnice: %1), "
+                                         "na przykład: %2")
+                              .arg(result.rebuildDifferences.size())
+                              .arg(QString::fromStdString(result.rebuildDifferences.front()));
         dialogs_.message(QStringLiteral("Zapisano obrazki: %1, klatki w projekcie: %2.\nProjekt: %3\n"
-                                        "Polecenie, które odbuduje plik DEF:\n%4")
+                                        "Polecenie, które odbuduje plik DEF:\n%4%5")
                              .arg(result.pictures)
                              .arg(result.entries)
                              .arg(QString::fromStdString(displayPath(result.project)))
-                             .arg(QString::fromStdString(result.rebuildCommand)),
+                             .arg(QString::fromStdString(result.rebuildCommand))
+                             .arg(differences),
                          QStringLiteral("Wyodrębnij"));
     } catch (const std::exception&) {
         showDefFileError(path_, QString());

@@ -55,25 +55,6 @@ std::vector<Bitmap> listedPictures(const fs::path& projectFile)
     return pictures;
 }
 
-// The smallest part of the picture that holds every pixel other than index 0.
-Bitmap opaquePart(const Bitmap& picture)
-{
-    std::int32_t left = picture.width, top = picture.height, right = 0, bottom = 0;
-    for (std::int32_t y = 0; y < picture.height; ++y)
-        for (std::int32_t x = 0; x < picture.width; ++x)
-            if (picture.at(x, y) != 0) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x + 1);
-                bottom = std::max(bottom, y + 1);
-            }
-    Bitmap part(std::max(right - left, 0), std::max(bottom - top, 0));
-    for (std::int32_t y = top; y < bottom; ++y)
-        for (std::int32_t x = left; x < right; ++x)
-            part.at(x - left, y - top) = picture.at(x, y);
-    return part;
-}
-
 void expectSamePictures(const std::vector<Bitmap>& a, const std::vector<Bitmap>& b)
 {
     ASSERT_EQ(a.size(), b.size());
@@ -129,8 +110,6 @@ struct RandomProject {
     std::optional<std::pair<int, int>> canvas;
     std::string nameMask;
     std::optional<std::pair<int, int>> offsets;
-    bool byteForByte; // else pixel for pixel only: the same pictures on the canvas, or with manual
-                      // offsets the same opaque pixels wherever the frame lands
 };
 
 // Frame names of every length class: short file names, padded ones, long ones cut to one name.
@@ -182,56 +161,27 @@ TEST_P(RandomProjects, ComeBackAfterExtraction)
     const ExtractionResult first = extractDef(dir / "orig.def", dir / "one");
     EXPECT_EQ(first.entries, 7u);
     EXPECT_EQ(first.pictures, 7u);
-    const Bytes rebuilt = build(loadProject(first.project), dir / "again.def");
-    if (c.byteForByte) {
-        EXPECT_EQ(rebuilt, original);
-        EXPECT_TRUE(first.changedNames.empty());
-    }
-
-    // Pixel for pixel: the rebuilt DEF holds the same pictures, group numbers and (unless a name
-    // mask made them) frame names.
-    const DefFileInfo before = parseDef(original);
-    const DefFileInfo after = parseDef(rebuilt);
-    ASSERT_EQ(after.groups.size(), before.groups.size());
-    for (std::size_t g = 0; g < before.groups.size(); ++g) {
-        EXPECT_EQ(after.groups[g].number, before.groups[g].number);
-        if (c.nameMask.empty()) {
-            EXPECT_EQ(after.groups[g].names, before.groups[g].names);
-        }
-    }
-    EXPECT_EQ(after.palette, before.palette);
-    const ExtractionResult second = extractDef(dir / "again.def", dir / "two");
-    const auto pictures = listedPictures(first.project);
-    const auto again = listedPictures(second.project);
-    if (!c.offsets) {
-        expectSamePictures(again, pictures);
-    } else {
-        ASSERT_EQ(again.size(), pictures.size());
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const Bitmap a = opaquePart(again[i]);
-            const Bitmap b = opaquePart(pictures[i]);
-            EXPECT_EQ(a.width, b.width) << "picture " << i;
-            EXPECT_EQ(a.pixels, b.pixels) << "picture " << i;
-        }
-    }
+    EXPECT_EQ(build(loadProject(first.project), dir / "again.def"), original);
+    EXPECT_TRUE(first.rebuildDifferences.empty()) << first.rebuildDifferences.front();
+    EXPECT_TRUE(first.changedNames.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DefExtraction, RandomProjects,
-    testing::Values(RandomProject{"RowSegment", 0, false, false, {}, "", {}, true},
-                    RandomProject{"RowSegmentShadowBorder", 0, true, true, {}, "", {}, true},
-                    RandomProject{"RowSegmentCut", 0, true, false, std::pair{14, 12}, "", {}, true},
-                    RandomProject{"RowSegmentExtended", 0, false, true, std::pair{50, 45}, "", {}, true},
-                    RandomProject{"RowSegmentNameMask", 0, false, false, {}, "run", {}, false},
-                    RandomProject{"RowSegmentOffsets", 0, false, false, {}, "", std::pair{-3, 2}, false},
-                    RandomProject{"BlockSegment", 2, false, false, {}, "", {}, true},
-                    RandomProject{"BlockSegmentShadow", 2, true, false, {}, "", {}, true},
-                    RandomProject{"BlockSegmentCut", 2, true, false, std::pair{20, 16}, "", {}, true},
-                    RandomProject{"BlockSegmentOffsets", 2, false, false, {}, "", std::pair{4, -5}, false},
-                    RandomProject{"Raw", 1, false, false, {}, "", {}, true},
-                    RandomProject{"RawShadowOtherSize", 1, true, false, std::pair{64, 40}, "", {}, true},
-                    RandomProject{"RawTiles", 3, false, false, {}, "", {}, true},
-                    RandomProject{"RawNameMask", 3, false, false, {}, "t", {}, false}),
+    testing::Values(RandomProject{"RowSegment", 0, false, false, {}, "", {}},
+                    RandomProject{"RowSegmentShadowBorder", 0, true, true, {}, "", {}},
+                    RandomProject{"RowSegmentCut", 0, true, false, std::pair{14, 12}, "", {}},
+                    RandomProject{"RowSegmentExtended", 0, false, true, std::pair{50, 45}, "", {}},
+                    RandomProject{"RowSegmentNameMask", 0, false, false, {}, "run", {}},
+                    RandomProject{"RowSegmentOffsets", 0, false, false, {}, "", std::pair{-3, 2}},
+                    RandomProject{"BlockSegment", 2, false, false, {}, "", {}},
+                    RandomProject{"BlockSegmentShadow", 2, true, false, {}, "", {}},
+                    RandomProject{"BlockSegmentCut", 2, true, false, std::pair{20, 16}, "", {}},
+                    RandomProject{"BlockSegmentOffsets", 2, false, false, {}, "", std::pair{4, -5}},
+                    RandomProject{"Raw", 1, false, false, {}, "", {}},
+                    RandomProject{"RawShadowOtherSize", 1, true, false, std::pair{64, 40}, "", {}},
+                    RandomProject{"RawTiles", 3, false, false, {}, "", {}},
+                    RandomProject{"RawNameMask", 3, false, false, {}, "t", {}}),
     [](const testing::TestParamInfo<RandomProject>& info) { return std::string(info.param.label); });
 
 // Entries that share a record share a picture under one name; a record shared under two names
@@ -272,17 +222,21 @@ TEST(DefExtraction, PictureNamesLeadBackToTheFrameNames)
         {"\xCD\xCDwalk01.pcx", "walk01.bmp", true},    // a padded one of 9 to 11
         {"ab.bmp.pcx", "ab.bmp", true},                // a whole file name of up to 8
         {"creature.pcx", "creature.bmp", true},
-        {"creature.pcx", "creature_2.bmp", true},      // long names cut to one still come back
-        {"walk01.pcx", "walk01_2.bmp", false},         // a name mask's name
-        {"a b*.pcx", "a_b_.bmp", false},               // unsafe characters
-        {"", "frame8.bmp", false},
-        {"WALK01.pcx", "WALK01_3.bmp", false},         // a clash when letter case is ignored
+        {"creature.pcx", "2/creature.bmp", true},      // a clash goes into a numbered folder
+        {"walk01.pcx", "2/walk01.bmp", false},         // a name mask's name, among others
+        {"my frame.pcx", "my frame.bmp", true},        // blanks
+#ifdef _WIN32
+        {"a:b*xyz1.pcx", "a_b_xyz1.bmp", false},       // characters no file name holds here
+#else
+        {"a:b*xyz1.pcx", "a_b*xyz1.bmp", false},       // ":" would cut the frame name
+#endif
+        {"", "frame9.bmp", false},
+        {"WALK01.pcx", "3/WALK01.bmp", false},         // a clash when letter case is ignored
         // Names are Windows-1250, file names UTF-8
         {"walking\xBF.pcx", "walking\xC5\xBC.bmp", true},                         // walkingż
         {"\x9F" "d\x9F" "b\xB3o01.pcx", "\xC5\xBA" "d\xC5\xBA" "b\xC5\x82o01.bmp", true}, // źdźbło01
-        {"\xAF" "ab01.pcx", "\xC5\xBB" "ab01.bmp", false},                         // Żab01
-        {"\xBF" "ab01.pcx", "\xC5\xBC" "ab01_2.bmp", false},                       // żab01: Żab01 ignoring case
-        {"a\x81" "b.pcx", "a_b.bmp", false},                                     // a byte of no character
+        {"\xAF" "abcde01.pcx", "\xC5\xBB" "abcde01.bmp", true},                   // Żabcde01
+        {"\xBF" "abcde01.pcx", "2/\xC5\xBC" "abcde01.bmp", true},                 // żabcde01: Ż... ignoring case
     };
     std::vector<DefGroupBlock> groups(1);
     std::vector<Bytes> records;
