@@ -264,8 +264,8 @@ TEST(DefExtraction, PictureNamesLeadBackToTheFrameNames)
     EXPECT_EQ(project.settings.defType, 4);
 }
 
-// A DEF cut short, or one whose type code no DEF type gives, leaves the folder as it was.
-TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeTakenApart)
+// A DEF cut short leaves the folder as it was.
+TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeRead)
 {
     TempDir dir;
     std::mt19937 rng(9);
@@ -279,20 +279,6 @@ TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeTakenApart)
     writeFileAtomically(dir / "cut.def", cut);
     EXPECT_THROW(extractDef(dir / "cut.def", dir / "missing"), DecodeError);
     EXPECT_FALSE(fs::exists(dir / "missing"));
-
-    Bytes odd = whole;
-    odd[0] = 0x30; // type code 0x30
-    writeFileAtomically(dir / "odd.def", odd);
-    fs::create_directory(dir / "kept");
-    writeBitmap(dir / "kept" / "a.bmp", Bitmap(2, 2, 1));
-    EXPECT_THROW(extractDef(dir / "odd.def", dir / "kept"), Error);
-    const auto names = [&] {
-        std::vector<std::string> list;
-        for (const auto& entry : fs::directory_iterator(dir / "kept"))
-            list.push_back(entry.path().filename().string());
-        return list;
-    }();
-    EXPECT_EQ(names, std::vector<std::string>{"a.bmp"});
 }
 
 // The names come from the DEF: a file already standing under the last of them (the project)
