@@ -109,5 +109,41 @@ TEST(SpritelExtract, DamagedDefWritesNothing)
     EXPECT_FALSE(fs::exists(dir / "parts"));
 }
 
+// A DEF no project can express comes apart into pictures and a listing, with a note saying why;
+// --pictures-only asks for that for any DEF. A project whose rebuild would differ says how.
+TEST(SpritelExtract, PicturesOnlyAndDifferencesAreSaid)
+{
+    test::TempDir dir;
+    writeBitmap(dir / "a.bmp", test::figure(0));
+    BuildSettings settings;
+    settings.defPath = "whole.def";
+    test::writeText(dir / "p.h3l", test::defListText({"a.bmp", S}, settings));
+    ASSERT_EQ(spritel({"build", "p.h3l", "-q"}, dir.path()).exitCode, 0);
+    Bytes odd = readFile(dir / "whole.def");
+    odd[0] = 0x30; // a type code no DEF type gives
+    writeFileAtomically(dir / "odd.def", odd);
+
+    const auto run = spritel({"extract", "odd.def", "-o", "odd"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote 1 picture for 1 frame and " + (fs::path("odd") / "odd.txt").string()
+                           + "\nnote: pictures only, no project: its type code 48 is none a DEF type gives (64 to 73)\n");
+    EXPECT_EQ(filesIn(dir / "odd"), (std::vector<std::string>{"a.bmp", "odd.txt"}));
+
+    const auto asked = spritel({"extract", "whole.def", "-o", "listed", "--pictures-only"}, dir.path());
+    EXPECT_EQ(asked.exitCode, 0) << asked.err;
+    EXPECT_EQ(filesIn(dir / "listed"), (std::vector<std::string>{"a.bmp", "whole.txt"}));
+
+    // Bytes after the last record: the rebuild cannot give them back, and says so.
+    Bytes tail = readFile(dir / "whole.def");
+    tail.insert(tail.end(), {'x', 'y', 'z'});
+    writeFileAtomically(dir / "tail.def", tail);
+    const auto told = spritel({"extract", "tail.def", "-o", "tail"}, dir.path());
+    EXPECT_EQ(told.exitCode, 0) << told.err;
+    EXPECT_NE(told.out.find("note: the rebuilt DEF will not be the same byte for byte:\n  it holds 3 bytes after its "
+                            "last record\nrebuild with: "),
+              std::string::npos)
+        << told.out;
+}
+
 } // namespace
 } // namespace spritel
