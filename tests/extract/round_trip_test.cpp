@@ -1,0 +1,139 @@
+// Random projects built, taken apart and built again: every picture, group and palette comes
+// back, and nearly every project comes back byte for byte; where one does not, the extraction
+// says why.
+#include "core/file_io.h"
+#include "tests/support/random_project.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace spritel {
+namespace {
+
+using test::RoundTripOutcome;
+using test::RoundTripTally;
+
+constexpr std::uint32_t kFirstSeed = 1;
+constexpr std::uint32_t kProjects = 300;
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+// The round trips are run once and looked at by each test below.
+class RoundTrip : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        outcomes_ = new std::vector<RoundTripOutcome>;
+        tally_ = new RoundTripTally;
+        for (std::uint32_t seed = kFirstSeed; seed - kFirstSeed < kProjects; ++seed) {
+            outcomes_->push_back(test::runRoundTrip(seed));
+            tally_->add(outcomes_->back());
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete outcomes_;
+        delete tally_;
+        outcomes_ = nullptr;
+        tally_ = nullptr;
+    }
+
+    static const std::vector<RoundTripOutcome>& outcomes() { return *outcomes_; }
+    static const RoundTripTally& tally() { return *tally_; }
+
+private:
+    inline static std::vector<RoundTripOutcome>* outcomes_ = nullptr;
+    inline static RoundTripTally* tally_ = nullptr;
+};
+
+// Same type code, size and palette, the same groups with the same numbers and frame counts, and
+// every frame in the same format with the same box and pixels, whatever the settings.
+TEST_F(RoundTrip, EveryProjectKeepsItsPictures)
+{
+    for (const auto& outcome : outcomes())
+        EXPECT_TRUE(outcome.keepsPictures()) << seedAndLabel(outcome) << ":" << joined(outcome.losses);
+}
+
+// A frame name may come back changed only when the extraction listed it as one it cannot give back.
+TEST_F(RoundTrip, FrameNamesChangeOnlyWhereTheExtractionSaysSo)
+{
+    for (const auto& outcome : outcomes())
+        EXPECT_TRUE(outcome.unlistedNames.empty())
+            << seedAndLabel(outcome) << ": names changed without being listed:" << joined(outcome.unlistedNames);
+}
+
+// A project that does not come back byte for byte was told so by the extraction, and one that
+// does was not told otherwise.
+TEST_F(RoundTrip, TheExtractionSaysWhenTheBytesWillDiffer)
+{
+    for (const auto& outcome : outcomes()) {
+        if (!outcome.byteForByte) {
+            EXPECT_FALSE(outcome.rebuildDifferences.empty())
+                << seedAndLabel(outcome) << ": other bytes, and the extraction gave no reason";
+        } else {
+            EXPECT_TRUE(outcome.rebuildDifferences.empty())
+                << seedAndLabel(outcome) << ": the same bytes, yet the extraction said:"
+                << joined(outcome.rebuildDifferences);
+        }
+    }
+}
+
+TEST_F(RoundTrip, NearlyEveryProjectComesBackByteForByte)
+{
+    std::cout << "round trip, seeds " << kFirstSeed << " to " << kFirstSeed + kProjects - 1 << ": "
+              << tally().summaryLine() << std::endl;
+    EXPECT_GE(tally().byteForByteRate(), 95.0);
+}
+
+// The projects drawn cover every kind of setting and file the generator knows: a change that
+// stopped drawing one would leave it untested without a word.
+TEST_F(RoundTrip, TheProjectsDrawEveryKindOfSetting)
+{
+    const char* const kinds[] = {
+        "frame type 0", "frame type 1", "frame type 2", "frame type 3", "own numbers", "numbers past 255",
+        "first smaller", "first larger", "own sizes", "shadow", "border", "palette check", "other palettes",
+        "fixed cut", "fixed extended", "fixed cut across", "fixed cut down", "fixed same", "fixed", "offsets",
+        "short mask", "long mask", "share", "empty frame", "column-0 frame", "last-row frame",
+        "file listed again", "twin files", "no final separator", "names short", "names of 8", "names padded",
+        "names cut to one", "names with blanks", "names Polish", "names .BMP", "png frames", "subfolder"};
+    for (const char* kind : kinds)
+        EXPECT_TRUE(tally().traits.contains(kind)) << "no project drew '" << kind << "'";
+}
+
+// One seed gives one project: the same settings, list and files, wherever it is written.
+TEST(RandomProjects, OneSeedGivesOneProject)
+{
+    for (const std::uint32_t seed : {kFirstSeed, kFirstSeed + 1, 4000000000u}) {
+        SCOPED_TRACE(seed);
+        test::TempDir a, b;
+        const test::RandomProject first = test::makeRandomProject(seed, a.path());
+        const test::RandomProject second = test::makeRandomProject(seed, b.path());
+        EXPECT_EQ(first.label, second.label);
+        EXPECT_EQ(first.traits, second.traits);
+        EXPECT_EQ(first.project.settings, second.project.settings);
+        EXPECT_EQ(first.project.frames.entries(), second.project.frames.entries());
+        EXPECT_EQ(first.project.frames.groupNumbers(), second.project.frames.groupNumbers());
+        EXPECT_EQ(first.project.options.shareIdenticalRecords, second.project.options.shareIdenticalRecords);
+        std::set<std::string> files;
+        for (const auto& entry : first.project.frames.entries())
+            if (!entry.isSeparator())
+                files.insert(entry.text);
+        for (const auto& file : files)
+            EXPECT_EQ(readFile(first.project.resolve(file)), readFile(second.project.resolve(file))) << file;
+    }
+}
+
+} // namespace
+} // namespace spritel
