@@ -34,6 +34,27 @@ std::string storedName(const FrameNameField& field)
     return std::string(field.begin(), end);
 }
 
+// The creature type and group-number table that number the groups as the DEF does: the table
+// as it stands ("own numbers") where every number fits in it, else a creature type whose counting
+// on from the first number gives them all (a creature numbered past 255 that way).
+std::optional<std::pair<int, std::vector<std::uint8_t>>> groupNumbering(const DefOutline& def)
+{
+    std::vector<std::uint32_t> numbers;
+    for (const auto& group : def.groups)
+        numbers.push_back(group.number);
+    if (std::all_of(numbers.begin(), numbers.end(), [](std::uint32_t n) { return n <= 255; })) {
+        std::vector<std::uint8_t> table(numbers.begin(), numbers.end());
+        return std::pair{kOwnNumbersCreatureType, table};
+    }
+    if (numbers.front() > 255)
+        return std::nullopt;
+    const std::vector<std::uint8_t> first{static_cast<std::uint8_t>(numbers.front())};
+    for (const int creatureType : {0, 2, 7, 12}) // each way of counting on
+        if (groupNumbers(creatureType, first, numbers.size()) == numbers)
+            return std::pair{creatureType, first};
+    return std::nullopt;
+}
+
 // What a project cannot express of the DEF, which then comes apart into pictures only; empty when
 // a project can express all of it.
 std::string whatNoProjectExpresses(const DefOutline& def)
@@ -49,10 +70,12 @@ std::string whatNoProjectExpresses(const DefOutline& def)
     for (std::size_t g = 0; g < def.groups.size(); ++g) {
         if (def.groups[g].offsets.empty())
             return "group " + std::to_string(g + 1) + " holds no frames";
-        if (def.groups[g].number > 255)
-            return "group " + std::to_string(g + 1) + " has the number " + std::to_string(def.groups[g].number)
-                   + ", past 255";
     }
+    if (!groupNumbering(def))
+        for (std::size_t g = 0; g < def.groups.size(); ++g)
+            if (def.groups[g].number > 255)
+                return "group " + std::to_string(g + 1) + " has the number " + std::to_string(def.groups[g].number)
+                       + ", past 255, and no creature type counts on to it";
     return {};
 }
 
@@ -139,7 +162,7 @@ BuildSettings projectSettings(const DefOutline& def, const RebuildLayout& layout
     case FrameFormat::Raw: settings.frameType = def.width == kTileSide && def.height == kTileSide ? 3 : 1; break;
     }
     settings.defType = static_cast<int>(kHighestTypeCode - def.typeCode);
-    settings.creatureType = kOwnNumbersCreatureType;
+    settings.creatureType = groupNumbering(def)->first;
     settings.defPath = stem + ".def";
     settings.nameMask = nameMask;
     if (layout.fixedCanvas) {
@@ -279,8 +302,10 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
         }
 
     FrameList list;
+    const std::vector<std::uint8_t> numberTable = groupNumbering(info)->second;
+    for (std::size_t g = 0; g < numberTable.size(); ++g)
+        list.setGroupNumber(g, numberTable[g]);
     for (std::size_t g = 0, entry = 0; g < info.groups.size(); ++g) {
-        list.setGroupNumber(g, static_cast<std::uint8_t>(info.groups[g].number));
         for (std::size_t e = 0; e < info.groups[g].offsets.size(); ++e)
             list.append(files[entryPicture[entry++]]);
         list.appendSeparator();

@@ -180,7 +180,7 @@ TEST(LosslessExtraction, DefsNoProjectExpressesComeApartIntoPictures)
     const std::vector<Case> cases{
         {"type code", 0x30, {{0, {named("a.pcx")}}}, {rows}, "its type code 48 is none a DEF type gives (64 to 73)"},
         {"group number", 0x42, {{0, {named("a.pcx")}}, {300, {named("b.pcx")}}}, {rows, rows},
-         "group 2 has the number 300, past 255"},
+         "group 2 has the number 300, past 255, and no creature type counts on to it"},
         {"formats", 0x42, {{0, {named("a.pcx"), named("b.pcx")}}}, {rows, blocks},
          "its frames are stored in more than one format"},
         {"empty group", 0x42, {{0, {named("a.pcx")}}, {1, {}}}, {rows}, "group 2 holds no frames"},
@@ -207,6 +207,26 @@ TEST(LosslessExtraction, DefsNoProjectExpressesComeApartIntoPictures)
                   std::string::npos)
             << text;
     }
+}
+
+// Counting on from its first number takes a creature's groups past 255, which no group-number
+// table holds: the project numbers them the same way.
+TEST(LosslessExtraction, GroupNumbersCountedPast255ComeBack)
+{
+    TempDir dir;
+    writeBitmap(dir / "a.bmp", cornered(8, 8, 8));
+    Project project;
+    project.folder = dir.path();
+    project.frames.setEntries({"a.bmp", S, "a.bmp", S, "a.bmp", S});
+    project.frames.setGroupNumber(0, 254);
+    project.settings.creatureType = 7;
+    const Bytes original = build(project, dir / "c.def");
+    ASSERT_EQ(parseDef(original).groups.back().number, 256u);
+
+    const ExtractionResult result = extractDef(dir / "c.def", dir / "parts");
+    EXPECT_FALSE(result.picturesOnly) << result.picturesOnlyReason;
+    EXPECT_TRUE(result.rebuildDifferences.empty());
+    EXPECT_EQ(build(loadProject(result.project), dir / "again.def"), original);
 }
 
 #ifndef _WIN32
