@@ -153,6 +153,13 @@ RebuildLayout planRebuildLayout(std::uint32_t format, std::int32_t defWidth, std
         else
             constrainColumns(x, records[r], canvas ? std::optional(canvas->first) : std::nullopt);
         constrainRows(y, records[r], canvas ? std::optional(canvas->second) : std::nullopt);
+        // On a fixed canvas the first picture keeps the size its header gives as the full size,
+        // so its pixels must lie inside that.
+        if (layout.fixedCanvas && r == first && !records[r].shape.empty
+            && format == static_cast<std::uint32_t>(FrameFormat::RowSegment)) {
+            x.atMost(std::int64_t{h.fullWidth} - 1 - records[r].shape.lastColumn - h.leftMargin);
+            y.atMost(std::int64_t{h.fullHeight} - 1 - records[r].shape.lastRow - h.topMargin);
+        }
     }
     layout.offsets.x = x.choose(layout.differences, "left");
     layout.offsets.y = y.choose(layout.differences, "top");
