@@ -59,7 +59,7 @@ std::string diffReportText(const DefComparison& c)
         const std::size_t n = c.palette.size();
         text += "palette: " + std::to_string(n) + (n == 1 ? " entry differs:" : " entries differ:");
         for (std::size_t i = 0; i < std::min(n, kPaletteEntriesShown); ++i) {
-            const PaletteDifference& entry = c.palette[i];
+            const PaletteEntryDifference& entry = c.palette[i];
             text += std::string(i == 0 ? " " : ", ") + std::to_string(entry.index) + " " + colour(entry.colours.a)
                 + " / " + colour(entry.colours.b);
         }

@@ -47,7 +47,7 @@ struct GroupComparison {
 };
 
 // A palette entry whose colours (red, green, blue) differ.
-struct PaletteDifference {
+struct PaletteEntryDifference {
     std::size_t index = 0;
     Differing<std::array<std::uint8_t, 3>> colours;
 };
@@ -57,7 +57,7 @@ struct DefComparison {
     std::optional<Differing<std::uint32_t>> typeCode;
     std::optional<Differing<std::int32_t>> width;
     std::optional<Differing<std::int32_t>> height;
-    std::vector<PaletteDifference> palette;
+    std::vector<PaletteEntryDifference> palette;
     std::optional<Differing<std::size_t>> groupCount;
     std::vector<GroupComparison> groups;
     std::vector<FrameComparison> frames;     // frames present in both files

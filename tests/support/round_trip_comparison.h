@@ -1,8 +1,6 @@
 #pragma once
 
-// The comparison step of a round trip. It has a file of its own because decode/def_comparison.h
-// and the build's headers (through preprocess/palette_check.h) each define a PaletteDifference,
-// so no file can include both.
+// The comparison step of a round trip: both DEF files read back and compared.
 
 #include "tests/support/round_trip.h"
 
