@@ -53,7 +53,7 @@ TEST_F(SpritelTerminalText, ExtractShowsAHostileFrameNameEscaped)
 
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(holdsControlBytes(run.out)) << run.out;
-    EXPECT_NE(run.out.find("note: frame name '\\x1B[2J\\x1B]0;x\\x07'"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("its name '\\x1B[2J\\x1B]0;x\\x07' does not come back"), std::string::npos) << run.out;
 }
 
 struct MessageCase {
