@@ -180,6 +180,8 @@ public:
     // its text; its folder becomes the project's folder. A file with an error throws Error before anything changes; a first frame
     // whose size cannot be read throws after the project is loaded.
     void loadDefList(const QString& path);
+    // Tells what the DefList reader took otherwise than the file wrote it (its encoding above all).
+    void showLoadNotes(const DefListFile& file);
 
     // Opens a DefList as if the user chose it in the load dialog: the dialog remembers it, the
     // current directory moves to its folder, errors show the error box (drops, recent projects,

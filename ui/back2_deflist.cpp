@@ -49,8 +49,14 @@ bool TForm1::saveProject()
             // Not this one: back to the dialog, which opens where it was left.
         }
         project_.settings = settingsFromControls();
+        SavedDefList written;
         introduceErrors(QStringLiteral("Nie można zapisać DefListy: %1"),
-                        [&] { saveDefList(project_, pathFromText(files->first().toStdString())); });
+                        [&] { written = saveDefList(project_, pathFromText(files->first().toStdString())); });
+        if (!written.warning.empty())
+            dialogs_.message(QStringLiteral("DefListę %1 zapisano w UTF-8, a nie w Windows-1250, w którym ją "
+                                            "wczytano: nie każdą ścieżkę da się zapisać w Windows-1250.")
+                                 .arg(QDir::toNativeSeparators(QString::fromStdString(displayPath(written.path)))),
+                             QStringLiteral("Zapisz jako DefListę"));
         places_.addRecentProject(files->first());
         // Saved into another folder, relative paths now lead from there.
         Edit3->setText(QString::fromStdString(project_.settings.defPath));
@@ -105,6 +111,30 @@ void TForm1::loadDefList(const QString& path)
         throw;
     }
     markUnchanged();
+    showLoadNotes(file);
+}
+
+void TForm1::showLoadNotes(const DefListFile& file)
+{
+    // What the reader took more leniently than the file wrote it: the encoding in words of its
+    // own, any other note as the reader gives it, with its line.
+    QStringList lines;
+    if (file.encoding == TextEncoding::Windows1250)
+        lines.append(QStringLiteral("Plik nie jest tekstem UTF-8: wczytano go jako Windows-1250 i tak też zostanie "
+                                    "zapisany."));
+    for (const DefListNote& note : file.content.notes) {
+        const QString text = QString::fromStdString(note.text);
+        if (note.line > 0)
+            lines.append(QStringLiteral("Wiersz %1: %2").arg(note.line).arg(text));
+        else if (file.encoding != TextEncoding::Windows1250) // the file's one note of no line is its encoding
+            lines.append(text);
+    }
+    if (lines.isEmpty())
+        return;
+    dialogs_.message(QStringLiteral("DefLista %1:\n%2")
+                         .arg(QDir::toNativeSeparators(QString::fromStdString(displayPath(file.path))),
+                              lines.join(QLatin1Char('\n'))),
+                     QStringLiteral("Wczytaj DefListę"));
 }
 
 void TForm1::openDefListFile(const QString& path)

@@ -329,11 +329,25 @@ private slots:
         writeAll(folder_.filePath(u"polish.h3l"_s), blade1250 + "  0+\r\n");
         load(form, dialogs, folder_.filePath(u"polish.h3l"_s), 2);
         QCOMPARE(entryTexts(form).first(), u"\u017Ad\u017Ab\u0142o01.bmp"_s);
+        // The user is told how the file was read.
+        QCOMPARE(dialogs.count(Kind::Message), 1);
+        QVERIFY2(dialogs.shown.last().text.contains(u"wczytano go jako Windows-1250"_s), qPrintable(dialogs.shown.last().text));
 
         dialogs.confirmFiles({folder_.filePath(u"polish-copy"_s)});
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
         const QByteArray saved = readAll(folder_.filePath(u"polish-copy.H3L"_s));
         QVERIFY2(saved.contains(blade1250 + "  0+\r\n"), saved.constData());
+        QCOMPARE(dialogs.count(Kind::Message), 1); // written as it was read: nothing to say
+
+        // A frame whose name Windows-1250 cannot hold: the file is written in UTF-8, and the user
+        // is told so.
+        dialogs.confirmFiles({writeBmp(folder_.path(), u"\u65E5.bmp"_s, 30, 40)});
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        dialogs.confirmFiles({folder_.filePath(u"polish-utf8"_s)});
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        QVERIFY(readAll(folder_.filePath(u"polish-utf8.H3L"_s)).contains("\xE6\x97\xA5.bmp"));
+        QCOMPARE(dialogs.count(Kind::Message), 2);
+        QVERIFY2(dialogs.shown.last().text.contains(u"zapisano w UTF-8"_s), qPrintable(dialogs.shown.last().text));
         QCOMPARE(dialogs.count(Kind::Error), 0);
         QVERIFY(dialogs.unanswered.isEmpty());
     }
