@@ -41,15 +41,6 @@ void checkShape(const FrameList& list)
                         + " are both separator entries: the group between them would have no frame");
 }
 
-FrameFormat frameFormatOf(int frameType)
-{
-    switch (frameType) {
-    case 0: return FrameFormat::RowSegment;
-    case 2: return FrameFormat::BlockSegment;
-    default: return FrameFormat::Raw;
-    }
-}
-
 // The build replaces its output whole, so it must not be one of the files it reads.
 std::filesystem::path checkedOutput(const Project& project, const std::vector<PlannedFrame>& frames,
                                     PlannedOutput output)
@@ -82,7 +73,7 @@ BuildPlan planBuild(const Project& project, PlannedOutput output)
 
     BuildPlan plan;
     plan.format = frameFormatOf(settings.frameType);
-    plan.typeCode = 0x49u - static_cast<std::uint32_t>(settings.defType);
+    plan.typeCode = defTypeCode(settings.defType);
     plan.shadow = settings.shadow;
     plan.border = settings.border;
     if (settings.fixedSize)

@@ -264,7 +264,7 @@ BuildResult buildNamingNoEntry(Project& project, BuildReporter& reporter, const 
             return result;
         }
     }
-    if (project.settings.frameType == -1 || project.settings.defType == -1) {
+    if (project.settings.frameType == kNoItemChosen || project.settings.defType == kNoItemChosen) {
         result.outcome = BuildOutcome::NoTypeChosen;
         return result;
     }

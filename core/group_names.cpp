@@ -15,11 +15,14 @@ std::uint32_t adjust(int creatureType, std::uint32_t m)
 {
     if (m == 6)
         m = 7;
-    if (creatureType >= 2 && creatureType <= 5 && m == 17)
+    const auto from = [creatureType](CreatureType first, int count) {
+        return creatureType >= itemNumber(first) && creatureType < itemNumber(first) + count;
+    };
+    if (from(CreatureType::Marksman, 4) && m == 17) // to the wraith
         m = 20;
-    if (creatureType >= 7 && creatureType <= 10 && m == 14)
+    if (from(CreatureType::Golem, 4) && m == 14) // to the man-at-arms
         m = 20;
-    if ((creatureType == 12 || creatureType == 13) && m == 14)
+    if (from(CreatureType::GreenDragon, 2) && m == 14) // and the unnamed item after it
         m = 17;
     return m;
 }

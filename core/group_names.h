@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/type_items.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,7 +10,7 @@
 
 namespace spritel {
 
-inline constexpr int kOwnNumbersCreatureType = 14;
+inline constexpr int kOwnNumbersCreatureType = itemNumber(CreatureType::Own);
 
 // Group numbers of `groupCount` groups. Unless the creature type is 14, only table[0] is read
 // and the following groups count on from it, skipping 6 and the numbers the creature type leaves

@@ -16,39 +16,39 @@ namespace {
 // The order of the window's lists; several items say "map objects", the one the window picks
 // for map-object frames keeps the plain name.
 constexpr SettingName kDefTypes[] = {
-    {0, "map-hero", "0x49, heroes on the map"},
-    {1, "unknown-48", "0x48, unknown"},
-    {2, "interface", "0x47, buildings and buttons"},
-    {3, "unknown-46", "0x46, unknown"},
-    {4, "terrain", "0x45, terrain"},
-    {5, "map-object-44", "0x44, map objects"},
-    {6, "map-object", "0x43, map objects"},
-    {7, "creature", "0x42, creatures"},
-    {8, "map-object-41", "0x41, map objects"},
-    {9, "spell", "0x40, battle spells"},
+    {itemNumber(DefType::MapHero), "map-hero", "0x49, heroes on the map"},
+    {itemNumber(DefType::Unknown48), "unknown-48", "0x48, unknown"},
+    {itemNumber(DefType::Interface), "interface", "0x47, buildings and buttons"},
+    {itemNumber(DefType::Unknown46), "unknown-46", "0x46, unknown"},
+    {itemNumber(DefType::Terrain), "terrain", "0x45, terrain"},
+    {itemNumber(DefType::MapObject44), "map-object-44", "0x44, map objects"},
+    {itemNumber(DefType::MapObject), "map-object", "0x43, map objects"},
+    {itemNumber(DefType::Creature), "creature", "0x42, creatures"},
+    {itemNumber(DefType::MapObject41), "map-object-41", "0x41, map objects"},
+    {itemNumber(DefType::Spell), "spell", "0x40, battle spells"},
 };
 
 constexpr SettingName kFrameTypes[] = {
-    {0, "interface", "buttons, backgrounds, creatures"},
-    {1, "road", "roads, shadows"},
-    {2, "map-object", "map objects"},
-    {3, "terrain", "terrain tiles of 32 x 32"},
+    {itemNumber(FrameType::Interface), "interface", "buttons, backgrounds, creatures"},
+    {itemNumber(FrameType::Road), "road", "roads, shadows"},
+    {itemNumber(FrameType::MapObject), "map-object", "map objects"},
+    {itemNumber(FrameType::Terrain), "terrain", "terrain tiles of 32 x 32"},
 };
 
 // Items 1, 6, 11 and 13 have no name in the window either: they are taken by number only.
 constexpr SettingName kCreatureTypes[] = {
-    {-1, "none", "no creature numbering"},
-    {0, "priest", "priest"},
-    {2, "marksman", "marksman"},
-    {3, "titan", "titan"},
-    {4, "ghost", "ghost"},
-    {5, "wraith", "wraith"},
-    {7, "golem", "golem"},
-    {8, "devil", "devil"},
-    {9, "unicorn", "unicorn"},
-    {10, "man-at-arms", "man-at-arms"},
-    {12, "green-dragon", "green dragon"},
-    {14, "own", "the project's own group numbers"},
+    {itemNumber(CreatureType::None), "none", "no creature numbering"},
+    {itemNumber(CreatureType::Priest), "priest", "priest"},
+    {itemNumber(CreatureType::Marksman), "marksman", "marksman"},
+    {itemNumber(CreatureType::Titan), "titan", "titan"},
+    {itemNumber(CreatureType::Ghost), "ghost", "ghost"},
+    {itemNumber(CreatureType::Wraith), "wraith", "wraith"},
+    {itemNumber(CreatureType::Golem), "golem", "golem"},
+    {itemNumber(CreatureType::Devil), "devil", "devil"},
+    {itemNumber(CreatureType::Unicorn), "unicorn", "unicorn"},
+    {itemNumber(CreatureType::ManAtArms), "man-at-arms", "man-at-arms"},
+    {itemNumber(CreatureType::GreenDragon), "green-dragon", "green dragon"},
+    {itemNumber(CreatureType::Own), "own", "the project's own group numbers"},
 };
 
 std::string lowerCase(std::string_view text)
@@ -97,12 +97,6 @@ std::span<const SettingName> defTypeNames() { return kDefTypes; }
 std::span<const SettingName> frameTypeNames() { return kFrameTypes; }
 std::span<const SettingName> creatureTypeNames() { return kCreatureTypes; }
 
-int defTypeOfFrameType(int frameType)
-{
-    static constexpr int kDefTypeOfFrameType[kFrameTypeCount] = {2, 4, 6, 4};
-    return frameType >= 0 && frameType < kFrameTypeCount ? kDefTypeOfFrameType[frameType] : 2;
-}
-
 int readDefType(std::string_view text)
 {
     if (const auto item = byName(text, kDefTypes))
@@ -112,10 +106,10 @@ int readDefType(std::string_view text)
         const std::string digits = lower.substr(lower.front() == '$' ? 1 : 2);
         const bool hex = !digits.empty() && digits.size() <= 2
             && std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c); });
-        const int code = hex ? std::stoi(digits, nullptr, 16) : -1;
-        if (code < 0x40 || code > 0x49)
+        const auto item = hex ? defTypeOfCode(static_cast<std::uint32_t>(std::stoi(digits, nullptr, 16))) : std::nullopt;
+        if (!item)
             throw std::invalid_argument("type code " + std::string(text) + " does not exist (choose 0x40 to 0x49)");
-        return 0x49 - code;
+        return *item;
     }
     if (const auto item = number(text, 0, kDefTypeCount - 1, "DEF type", "choose a name, 0x40 to 0x49, or 0 to 9"))
         return *item;

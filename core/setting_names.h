@@ -18,12 +18,6 @@ std::span<const SettingName> defTypeNames();      // items 0..9: type codes 0x49
 std::span<const SettingName> frameTypeNames();    // items 0..3
 std::span<const SettingName> creatureTypeNames(); // -1 none, the named kinds, 14 own numbers
 
-// The DEF type item the window picks when a frame type is chosen.
-int defTypeOfFrameType(int frameType);
-
-// The type code a DEF type item is written as.
-inline constexpr int defTypeCode(int defType) { return 0x49 - defType; }
-
 // Readers of a type given as text. Each throws std::invalid_argument with a message that names
 // the text, suggests the nearest name for a misspelt one and lists the names.
 int readDefType(std::string_view text);      // a name, a type code 0x40..0x49, or 0..9

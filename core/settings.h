@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error.h"
+#include "core/type_items.h"
 
 #include <cstddef>
 #include <string>
@@ -11,9 +12,9 @@ namespace spritel {
 // window, a DefList file and the command line fill the same value. Texts stay texts: they are
 // checked only where the build reads them.
 struct BuildSettings {
-    int frameType = 0;              // frame type item: 0 row-segment, 1 and 3 raw, 2 block-segment; -1 none
-    int defType = 2;                // DEF type item: type code 0x49 - item; -1 none
-    int creatureType = -1;          // creature type item: -1 none .. 14 "own numbers"
+    int frameType = itemNumber(FrameType::Interface); // FrameType item; -1 none chosen
+    int defType = itemNumber(DefType::Interface);     // DefType item; -1 none chosen
+    int creatureType = itemNumber(CreatureType::None); // CreatureType item
     std::string defPath = "Temp.def"; // the DEF file to write
     bool shadow = false;            // generate shadows
     bool border = false;            // border around checked frames (row-segment only)
@@ -30,12 +31,6 @@ struct BuildSettings {
     bool operator==(const BuildSettings&) const = default;
 };
 
-// Frame type items and what they encode to.
-enum class FrameFormat { Raw = 0, RowSegment = 1, BlockSegment = 3 };
-inline constexpr int kFrameTypeCount = 4;
-inline constexpr int kDefTypeCount = 10;
-inline constexpr int kCreatureTypeMin = -1;
-inline constexpr int kCreatureTypeMax = 14;
 
 // The settings one by one, in the order a DefList's settings block stores them.
 enum class Setting {

@@ -24,8 +24,6 @@ namespace spritel {
 
 namespace {
 
-constexpr std::uint32_t kLowestTypeCode = 0x40;
-constexpr std::uint32_t kHighestTypeCode = 0x49;
 constexpr std::int32_t kTileSide = 32;
 
 std::string storedName(const FrameNameField& field)
@@ -49,9 +47,12 @@ std::optional<std::pair<int, std::vector<std::uint8_t>>> groupNumbering(const De
     if (numbers.front() > 255)
         return std::nullopt;
     const std::vector<std::uint8_t> first{static_cast<std::uint8_t>(numbers.front())};
-    for (const int creatureType : {0, 2, 7, 12}) // each way of counting on
+    for (const CreatureType counting : {CreatureType::Priest, CreatureType::Marksman, CreatureType::Golem,
+                                        CreatureType::GreenDragon}) { // each way of counting on
+        const int creatureType = itemNumber(counting);
         if (groupNumbers(creatureType, first, numbers.size()) == numbers)
             return std::pair{creatureType, first};
+    }
     return std::nullopt;
 }
 
@@ -59,7 +60,7 @@ std::optional<std::pair<int, std::vector<std::uint8_t>>> groupNumbering(const De
 // a project can express all of it.
 std::string whatNoProjectExpresses(const DefOutline& def)
 {
-    if (def.typeCode < kLowestTypeCode || def.typeCode > kHighestTypeCode)
+    if (!defTypeOfCode(def.typeCode))
         return "its type code " + std::to_string(def.typeCode) + " is none a DEF type gives (64 to 73)";
     const std::uint32_t format = def.records.front().header.format;
     for (const auto& record : def.records)
@@ -156,12 +157,9 @@ BuildSettings projectSettings(const DefOutline& def, const RebuildLayout& layout
                               const std::string& nameMask)
 {
     BuildSettings settings;
-    switch (static_cast<FrameFormat>(layout.format)) {
-    case FrameFormat::RowSegment: settings.frameType = 0; break;
-    case FrameFormat::BlockSegment: settings.frameType = 2; break;
-    case FrameFormat::Raw: settings.frameType = def.width == kTileSide && def.height == kTileSide ? 3 : 1; break;
-    }
-    settings.defType = static_cast<int>(kHighestTypeCode - def.typeCode);
+    const bool tiles = def.width == kTileSide && def.height == kTileSide;
+    settings.frameType = itemNumber(frameTypeOf(static_cast<FrameFormat>(layout.format), tiles));
+    settings.defType = defTypeOfCode(def.typeCode).value();
     settings.creatureType = groupNumbering(def)->first;
     settings.defPath = stem + ".def";
     settings.nameMask = nameMask;

@@ -128,25 +128,23 @@ void TForm1::connectHandlers()
 void TForm1::FormCreate()
 {
     startDirectory_ = QDir::currentPath();
-    ComboBox2->selectByCode(0);
+    ComboBox2->selectByCode(itemNumber(FrameType::Interface));
     ComboBox2Change();
 }
 
 void TForm1::ComboBox2Change()
 {
     // Frame type -> the DEF type that goes with it, chosen by code (ComboBox3 keeps its state).
-    static constexpr int kDefTypeOfFrameType[] = {2, 4, 6, 4};
     const int frameType = ComboBox2->currentIndex();
-    if (frameType >= 0 && frameType < static_cast<int>(std::size(kDefTypeOfFrameType)))
-        ComboBox1->selectByCode(kDefTypeOfFrameType[frameType]);
+    if (frameType >= 0 && frameType < kFrameTypeCount)
+        ComboBox1->selectByCode(itemNumber(defTypeOfFrameType(frameType)));
 }
 
 void TForm1::ComboBox1Change()
 {
-    constexpr int kMonsters = 7; // "$42 (Potwory)"
-    if (ComboBox1->currentIndex() == kMonsters) {
+    if (ComboBox1->currentIndex() == itemNumber(DefType::Creature)) {
         ComboBox3->setEnabled(true);
-        ComboBox3->selectByCode(0);
+        ComboBox3->selectByCode(itemNumber(CreatureType::Priest));
     } else {
         ComboBox3->setEnabled(false);
     }

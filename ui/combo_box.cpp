@@ -1,5 +1,7 @@
 #include "ui/combo_box.h"
 
+#include "core/type_items.h"
+
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -15,7 +17,7 @@ ComboBox::ComboBox(const QString& designText, const QStringList& items, QWidget*
     addItems(items);
     // The drop-down list is wide enough for the longest item, even where the box is narrower.
     view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
-    selectByCode(-1);
+    selectByCode(kNoItemChosen);
     connect(this, &QComboBox::activated, this, &ComboBox::userChanged);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::onTextEdited);
 }

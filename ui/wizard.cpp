@@ -27,8 +27,6 @@ const QString kFinished = u"Dobra teraz wybierz nazwę Def'a i wciśnij przycisk
 constexpr std::uint16_t kLastStep = kWizardStepCount - 1;
 
 // What the assembly sets in the main window for a creature build.
-constexpr int kCreatureFrameType = 0; // ComboBox2 "Przyciski, tła, potwory."
-constexpr int kCreatureDefType = 7;   // ComboBox1 "$42 (Potwory)"
 
 // Steps whose frames get a check mark, so the selection border goes around them.
 bool isMarkedStep(std::size_t step) { return step == 1 || step == 2; }
@@ -216,8 +214,8 @@ void TForm2::assemble()
 
     // Selections by code run no change handler: ComboBox3 keeps "Własny" and its enabled state.
     main_.ComboBox3->selectByCode(kOwnNumbersCreatureType);
-    main_.ComboBox2->selectByCode(kCreatureFrameType);
-    main_.ComboBox1->selectByCode(kCreatureDefType);
+    main_.ComboBox2->selectByCode(itemNumber(FrameType::Interface));
+    main_.ComboBox1->selectByCode(itemNumber(DefType::Creature));
     main_.Edit1->setText(u"450"_s);
     main_.Edit2->setText(u"400"_s);
     TForm1::setCheckBox(main_.CB2, true);

@@ -1,4 +1,5 @@
 #include "core/setting_names.h"
+#include "core/type_items.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingNames, FrameTypeChoosesTheWindowsDefType)
 {
-    EXPECT_EQ(defTypeOfFrameType(readFrameType("interface")), readDefType("interface"));
-    EXPECT_EQ(defTypeOfFrameType(readFrameType("road")), readDefType("terrain"));
-    EXPECT_EQ(defTypeOfFrameType(readFrameType("map-object")), readDefType("map-object"));
-    EXPECT_EQ(defTypeOfFrameType(readFrameType("terrain")), readDefType("terrain"));
+    EXPECT_EQ(itemNumber(defTypeOfFrameType(readFrameType("interface"))), readDefType("interface"));
+    EXPECT_EQ(itemNumber(defTypeOfFrameType(readFrameType("road"))), readDefType("terrain"));
+    EXPECT_EQ(itemNumber(defTypeOfFrameType(readFrameType("map-object"))), readDefType("map-object"));
+    EXPECT_EQ(itemNumber(defTypeOfFrameType(readFrameType("terrain"))), readDefType("terrain"));
 }
 
 } // namespace
