@@ -133,6 +133,18 @@ void collect(const std::string& folder, const std::vector<std::string_view>& par
         return;
     }
     std::error_code ec;
+    if (parts[k] == "**") {
+        // Any depth of folders, none included; links to folders are not followed, so that a link
+        // to a folder above cannot make the walk endless.
+        collect(folder, parts, k + 1, found);
+        for (fs::directory_iterator it(pathFromText(folder.empty() ? "." : folder), ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = displayPath(it->path().filename());
+            std::error_code kind;
+            if (name.front() != '.' && fs::is_directory(it->symlink_status(kind)))
+                collect(folder + name + "/", parts, k, found);
+        }
+        return;
+    }
     for (fs::directory_iterator it(pathFromText(folder.empty() ? "." : folder), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = displayPath(it->path().filename());
         if (nameMatches(parts[k], name))
@@ -181,10 +193,18 @@ std::vector<std::string> pathsMatching(const std::string& pattern)
     // The fixed folder the pattern starts in, as spelt ("/", "C:\", "../art/"), then components.
     const std::size_t cut = pattern.find_last_of(kSeparators, pattern.find_first_of("*?["));
     const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
-    const auto parts = components(std::string_view(pattern).substr(folder.size()));
+    auto parts = components(std::string_view(pattern).substr(folder.size()));
+    const bool everyFileBelow = !parts.empty() && parts.back() == "**"; // "art/**"
+    if (everyFileBelow)
+        parts.push_back("*");
     std::vector<std::string> found;
     if (!parts.empty())
         collect(folder, parts, 0, found);
+    if (everyFileBelow)
+        std::erase_if(found, [](const std::string& path) {
+            std::error_code ec;
+            return fs::is_directory(pathFromText(path), ec);
+        });
     return found;
 }
 

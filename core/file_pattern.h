@@ -7,7 +7,9 @@
 namespace spritel {
 
 // Shell-style patterns over paths held as UTF-8 text, the same on every system: `*` any run of
-// characters, `?` one character, `[abc]`, `[a-z]`, `[!a-z]` one of a set (`[*]` a literal `*`).
+// characters, `?` one character, `[abc]`, `[a-z]`, `[!a-z]` one of a set (`[*]` a literal `*`),
+// and a whole component `**` any depth of folders, none included (`art/**/*.bmp`; a final `**`
+// every file below).
 // A wildcard never matches a separator, nor the leading dot of a hidden name unless the pattern
 // has the dot itself. Names match without regard to case where the file system ignores it
 // (Windows).

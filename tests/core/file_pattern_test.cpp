@@ -71,6 +71,15 @@ TEST(FilePattern, PathsKeepTheFixedPartAsSpeltAndWildcardsCrossNoFolder)
     EXPECT_EQ(matching("*/walk/[12].bmp"), (std::vector<std::string>{"art/walk/1.bmp", "art/walk/2.bmp"}));
     EXPECT_EQ(matching("art/walk/*.png"), std::vector<std::string>{});
     EXPECT_EQ(matching("nothing/*.bmp"), std::vector<std::string>{});
+    // ** takes any depth of folders, none included; hidden folders and links to folders stay out.
+    EXPECT_EQ(matching("art/**/*.bmp"),
+              (std::vector<std::string>{"art/run/1.bmp", "art/walk/1.bmp", "art/walk/2.bmp", "art/x.bmp"}));
+    EXPECT_EQ(matching("**/1.bmp"), (std::vector<std::string>{"art/run/1.bmp", "art/walk/1.bmp"}));
+    EXPECT_EQ(matching("art/**"), (std::vector<std::string>{"art/run/1.bmp", "art/walk/1.bmp", "art/walk/2.bmp", "art/x.bmp"}));
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink(dir / "art", dir / "art/walk/loop");
+    EXPECT_EQ(matching("art/**/2.bmp"), (std::vector<std::string>{"art/walk/2.bmp"}));
+#endif
 }
 
 } // namespace
