@@ -54,6 +54,13 @@ private:
     void warn(std::size_t line, std::string text) { findings_.push_back({Severity::Warning, line, std::move(text)}); }
 
     std::size_t lineOf(std::size_t index) const { return index < in_.entryLines.size() ? in_.entryLines[index] : 0; }
+    // Where an entry stands, for a message about another: its line, or without a DefList (frames
+    // that patterns found) its list position.
+    std::string placeOf(std::size_t index) const
+    {
+        const std::size_t line = lineOf(index);
+        return line > 0 ? "line " + std::to_string(line) : "entry " + std::to_string(index + 1);
+    }
 
     std::vector<Finding> sorted()
     {
@@ -149,7 +156,7 @@ private:
         const BuildSettings& s = in_.project.settings;
         if (sizes.empty())
             return;
-        const bool raw = s.frameType == 1 || s.frameType == 3;
+        const bool raw = frameFormatOf(s.frameType) == FrameFormat::Raw;
         const FrameSize& first = sizes.front();
         for (const auto& size : sizes) {
             const std::string& text = list_[size.index].text;
@@ -161,7 +168,7 @@ private:
             } else if (!s.fixedSize && (size.width != first.width || size.height != first.height)) {
                 warn(lineOf(size.index),
                      "frame '" + text + "' is " + dimensions + " but the first frame ('" + list_[first.index].text
-                         + "', line " + std::to_string(lineOf(first.index)) + ") is " + std::to_string(first.width)
+                         + "', " + placeOf(first.index) + ") is " + std::to_string(first.width)
                          + " x " + std::to_string(first.height)
                          + "; a canvas size (--size WxH) gives every frame one size");
             }
@@ -215,8 +222,8 @@ private:
             if (isNew || it->second.second == file)
                 continue;
             const std::size_t other = it->second.first;
-            warn(lineOf(i), "frame name '" + frameNameText(name) + "' is also that of '" + list_[other].text + "' (line "
-                                + std::to_string(lineOf(other)) + "), another file; "
+            warn(lineOf(i), "frame name '" + frameNameText(name) + "' is also that of '" + list_[other].text + "' ("
+                                + placeOf(other) + "), another file; "
                                 + (mask.empty() ? "--name-mask TEXT names frames by a text and two characters of the "
                                                   "file name"
                                                 : "the name mask keeps only two characters of each file name"));
@@ -246,7 +253,7 @@ private:
             warn(0, "--check marks frames for the border, but the border is off (--border)");
         else if (s.border && !marksFrame)
             warn(line, option + "the border is on, but no frame carries a check mark (--check N): no border is drawn");
-        else if (s.border && s.frameType != 0)
+        else if (s.border && s.frameType != itemNumber(FrameType::Interface))
             warn(line, option + "the border is drawn on frame type 0 only; frame type " + std::to_string(s.frameType)
                            + " passes it over");
     }
