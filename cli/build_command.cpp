@@ -1,6 +1,8 @@
 #include "cli/build_command.h"
 
 #include "cli/cli_reporter.h"
+#include "cli/command.h"
+#include "cli/project_options.h"
 #include "cli/depfile.h"
 #include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
@@ -169,5 +171,90 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         console.out << inputLines(inputsOf(file, options, result), console.outIsTerminal);
     return kExitSuccess;
 }
+
+} // namespace spritel::cli
+
+namespace spritel::cli {
+
+namespace {
+
+// The DEF a --group build writes without -o: named after the folder of its first pattern (the
+// current folder's name for a pattern without one), in the current folder.
+std::filesystem::path defaultGroupOutput(const std::vector<GroupSource>& groups)
+{
+    std::filesystem::path folder = pathFromText(groups.front().patterns.front());
+    if (!folder.has_filename() || folder.filename() == ".") // "tiles/": the folder itself
+        folder = folder.parent_path();
+    else if (folder.has_parent_path() || folder.string().find_first_of("*?[") != std::string::npos)
+        folder = folder.parent_path(); // "knight/*.bmp", "walk*.bmp": the folder it names
+    else {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error))
+            folder = folder.parent_path(); // one file of the current folder
+    }
+    std::string name = displayPath(std::filesystem::absolute(folder).lexically_normal().filename());
+    if (name.empty() || name == "." || name == "/")
+        name = "frames";
+    return pathFromText(name + ".def");
+}
+
+class BuildCommandLine final : public Command {
+public:
+    explicit BuildCommandLine(CLI::App& command) : command_(command)
+    {
+        addProjectOptions(command, line_,
+                          "The DEF file to write, - for standard output (default: the project's DEF path taken from "
+                          "the project's folder; for a project without settings its own name with .def; with "
+                          "--group the first pattern's folder name with .def)",
+                          "Print one JSON object on standard output instead of text");
+        command.add_option("--depfile", depfile_, "Also write a make-style dependency file listing the DEF's inputs")
+            ->type_name("FILE");
+        command.add_flag("-y,--yes", options_.yes, "Build even after palette warnings (without it they stop the build)");
+        command.add_flag("-q,--quiet", options_.quiet, "No progress line and no summary");
+        command.add_flag("--share-frames", options_.shareFrames,
+                         "Frames whose encoded records are the same share one record in the DEF file");
+        command.add_flag("--print-inputs", options_.printInputs,
+                         "Print 'spritel reads: FILE' on standard output for every file the DEF was built from "
+                         "(Ninja's deps = msvc reads them; any file name fits on such a line)");
+        command.add_option("-j,--jobs", threads_, "Read and encode frames on N threads (default: one per core)")
+            ->check(readerCheck(parseThreadCount))
+            ->type_name("N");
+        command.footer(namesForNumbers() + "\n"
+                       + commandFooter("  spritel build walk.h3l --shadow -o walk.def\n"
+                                       "  spritel build --group 0 tiles/ --frame-type terrain   (writes tiles.def)\n"));
+    }
+
+    void takeParsed() override
+    {
+        takeProjectOptions(command_, line_, options_);
+        if (options_.writesToStandardOutput() && command_.count("--depfile"))
+            throw CLI::ValidationError("--depfile", "a dependency file needs a DEF file, not standard output (-o -)");
+        if (options_.writesToStandardOutput() && options_.printInputs)
+            throw CLI::ValidationError("--print-inputs", "the input lines and the DEF file cannot both go to standard output (-o -)");
+        if (options_.printInputs && options_.json)
+            throw CLI::ValidationError("--print-inputs", "the input lines and the JSON summary cannot both go to standard output");
+        if (options_.writesToStandardOutput() && options_.json)
+            throw CLI::ValidationError("--json", "the JSON summary and the DEF file cannot both go to standard output (-o -)");
+        if (options_.fromGroups() && !options_.output)
+            options_.output = defaultGroupOutput(options_.groups);
+        if (command_.count("--depfile"))
+            options_.depfile = pathFromText(depfile_);
+        if (command_.count("--jobs"))
+            options_.threads = parseThreadCount(threads_);
+    }
+
+    int run(Console& console) override { return runBuildCommand(options_, console); }
+
+private:
+    CLI::App& command_;
+    ProjectLine line_;
+    std::string depfile_;
+    std::string threads_;
+    BuildCommandOptions options_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> setUpBuildCommand(CLI::App& command) { return std::make_unique<BuildCommandLine>(command); }
 
 } // namespace spritel::cli

@@ -27,42 +27,6 @@ std::int32_t side(std::string_view text, std::string_view whole)
 
 } // namespace
 
-void applyOverrides(BuildSettings& s, const SettingOverrides& o)
-{
-    if (o.frameType)
-        s.frameType = *o.frameType;
-    if (o.defType)
-        s.defType = *o.defType;
-    else if (o.frameType)
-        s.defType = defTypeOfFrameType(*o.frameType);
-    if (o.creatureType)
-        s.creatureType = *o.creatureType;
-    if (o.shadow)
-        s.shadow = *o.shadow;
-    if (o.border)
-        s.border = *o.border;
-    if (o.paletteCheck)
-        s.paletteCheck = *o.paletteCheck;
-    if (o.size) {
-        s.fixedSize = true;
-        s.width = std::to_string(o.size->first);
-        s.height = std::to_string(o.size->second);
-    }
-    if (o.noSize)
-        s.fixedSize = false;
-    if (o.nameMask)
-        s.nameMask = *o.nameMask;
-    // The window's CB5/CB6: on with a number in the edit box, off with "Auto".
-    if (o.offsetX) {
-        s.offsetXOn = o.offsetX->has_value();
-        s.offsetX = *o.offsetX ? std::to_string(**o.offsetX) : "Auto";
-    }
-    if (o.offsetY) {
-        s.offsetYOn = o.offsetY->has_value();
-        s.offsetY = *o.offsetY ? std::to_string(**o.offsetY) : "Auto";
-    }
-}
-
 PositionRange parsePositionRange(std::string_view text)
 {
     const auto dash = text.find('-', 1);

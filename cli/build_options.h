@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/setting_options.h"
 #include "core/frame_groups.h"
 #include "core/project.h"
 #include "core/settings.h"
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace spritel::cli {
-
-// Settings given on the command line; each one present replaces the project's.
-struct SettingOverrides {
-    std::optional<int> frameType;    // --frame-type
-    std::optional<int> defType;      // --def-type
-    std::optional<int> creatureType; // --creature-type
-    std::optional<bool> shadow;      // --shadow / --no-shadow
-    std::optional<bool> border;      // --border / --no-border
-    std::optional<bool> paletteCheck; // --palette-check / --no-palette-check
-    std::optional<std::pair<std::int32_t, std::int32_t>> size; // --size WxH
-    bool noSize = false;             // --no-size
-    std::optional<std::string> nameMask;                   // --name-mask
-    std::optional<std::optional<std::int32_t>> offsetX;    // --offset-x N, or "auto" (none)
-    std::optional<std::optional<std::int32_t>> offsetY;    // --offset-y
-};
-
-// A frame type given without a DEF type also sets the DEF type the window picks for it.
-void applyOverrides(BuildSettings& settings, const SettingOverrides& overrides);
 
 // List positions, 1-based with separators counted, from `first` to `last`.
 struct PositionRange {

@@ -1,6 +1,8 @@
 #include "cli/check_command.h"
 
+#include "cli/command.h"
 #include "cli/diagnostics.h"
+#include "cli/project_options.h"
 #include "cli/exit_codes.h"
 #include "cli/json_text.h"
 #include "cli/project_check.h"
@@ -45,5 +47,35 @@ int runCheckCommand(const BuildCommandOptions& options, Console& console)
     }
     return errors > 0 ? kExitError : kExitSuccess;
 }
+
+} // namespace spritel::cli
+
+namespace spritel::cli {
+
+namespace {
+
+class CheckCommandLine final : public Command {
+public:
+    explicit CheckCommandLine(CLI::App& command) : command_(command)
+    {
+        addProjectOptions(command, line_, "The DEF file a build would write, checked as the build checks it",
+                          "Print one JSON object on standard output instead of text");
+        command.footer(namesForNumbers() + "\n"
+                       + commandFooter("  spritel check walk.h3l\n"
+                                       "  spritel check walk.h3l --frame-type map-object --json\n"));
+    }
+
+    void takeParsed() override { takeProjectOptions(command_, line_, options_); }
+    int run(Console& console) override { return runCheckCommand(options_, console); }
+
+private:
+    CLI::App& command_;
+    ProjectLine line_;
+    BuildCommandOptions options_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> setUpCheckCommand(CLI::App& command) { return std::make_unique<CheckCommandLine>(command); }
 
 } // namespace spritel::cli

@@ -1,5 +1,8 @@
 #include "cli/convert_command.h"
 
+#include "cli/command.h"
+#include "cli/command_options.h"
+
 #include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
 #include "cli/palette_report.h"
@@ -46,6 +49,10 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
         const ExistingFile existing = options.replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
         const auto outputs = outputPaths(options, existing);
         const FrameColours colours = chooseFrameColours(options.inputs, options.colours);
+        std::error_code error;
+        std::filesystem::create_directories(options.outputFolder, error);
+        if (error)
+            throw Error(displayPath(options.outputFolder) + ": cannot create the folder: " + error.message());
         // Each picture is written, flushed and closed before the next; all are renamed together.
         std::vector<StagedFile> staged;
         staged.reserve(outputs.size());
@@ -68,5 +75,47 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
     }
     return kExitSuccess;
 }
+
+} // namespace spritel::cli
+
+namespace spritel::cli {
+
+namespace {
+
+class ConvertCommandLine final : public Command {
+public:
+    explicit ConvertCommandLine(CLI::App& command)
+    {
+        command.add_option("pictures", inputs_, "BMP or PNG pictures")->required()->type_name("FILE...");
+        command.add_option("-o,--output", folder_, "The folder to write into, made when missing (NAME.bmp for each picture)")
+            ->required()
+            ->type_name("DIR");
+        command.add_flag("--force", options_.replaceExisting,
+                         "Replace files standing under the pictures' names (a link is replaced itself, not its target)");
+        command.add_flag("-q,--quiet", options_.quiet, "No summary");
+        addColourOptions(command, colours_);
+        command.footer(commandFooter("  spritel convert art/*.png -o touched-up/ --quantize\n"));
+    }
+
+    void takeParsed() override
+    {
+        for (const auto& input : inputs_)
+            options_.inputs.push_back(pathFromText(input));
+        options_.outputFolder = pathFromText(folder_);
+        options_.colours = colourSettings(colours_);
+    }
+
+    int run(Console& console) override { return runConvertCommand(options_, console); }
+
+private:
+    std::vector<std::string> inputs_;
+    std::string folder_;
+    ColourLine colours_;
+    ConvertCommandOptions options_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> setUpConvertCommand(CLI::App& command) { return std::make_unique<ConvertCommandLine>(command); }
 
 } // namespace spritel::cli

@@ -59,7 +59,8 @@ std::string defReportText(const DefOutline& info, const std::string& name)
         + counted(info.records.size(), "frame record", "frame records") + "\n";
     for (std::size_t g = 0; g < info.groups.size(); ++g) {
         const auto& group = info.groups[g];
-        text += "group " + std::to_string(g + 1) + ": number " + std::to_string(group.number) + ", "
+        // By its number, as `preview --group` takes it; its place in the file after it.
+        text += "group " + std::to_string(group.number) + " (position " + std::to_string(g + 1) + "): "
             + counted(group.names.size(), "frame", "frames") + "\n";
         for (std::size_t f = 0; f < group.names.size(); ++f) {
             const DefRecordInfo& record = *records.at(group.offsets[f]);

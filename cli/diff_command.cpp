@@ -1,5 +1,8 @@
 #include "cli/diff_command.h"
 
+#include "cli/command.h"
+#include "cli/command_options.h"
+
 #include "cli/def_file_errors.h"
 #include "cli/diff_report.h"
 #include "core/file_io.h"
@@ -63,5 +66,45 @@ int runDiffCommand(const DiffCommandOptions& options, Console& console)
         return kExitTrouble;
     }
 }
+
+} // namespace spritel::cli
+
+namespace spritel::cli {
+
+namespace {
+
+class DiffCommandLine final : public Command {
+public:
+    explicit DiffCommandLine(CLI::App& command)
+    {
+        command.add_option("first", first_, "The first DEF file")->required()->type_name("FILE");
+        command.add_option("second", second_, "The second DEF file")->required()->type_name("FILE");
+        command.add_flag("--json", options_.json, "Print JSON instead of text");
+        command.add_option("--sheet", sheet_,
+                           "Also write a PNG of the frames whose pixels differ: first file, second file, changes in red")
+            ->type_name("FILE");
+        command.footer(commandFooter("  spritel diff walk.def rebuilt.def\n  spritel diff walk.def new.def --sheet changes.png\n"));
+    }
+
+    void takeParsed() override
+    {
+        options_.a = pathFromText(first_);
+        options_.b = pathFromText(second_);
+        if (!sheet_.empty())
+            options_.sheet = pathFromText(sheet_);
+    }
+
+    int run(Console& console) override { return runDiffCommand(options_, console); }
+
+private:
+    std::string first_;
+    std::string second_;
+    std::string sheet_;
+    DiffCommandOptions options_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> setUpDiffCommand(CLI::App& command) { return std::make_unique<DiffCommandLine>(command); }
 
 } // namespace spritel::cli

@@ -1,5 +1,8 @@
 #include "cli/inspect_command.h"
 
+#include "cli/command.h"
+#include "cli/command_options.h"
+
 #include "cli/def_file_errors.h"
 #include "cli/def_report.h"
 #include "cli/exit_codes.h"
@@ -21,5 +24,31 @@ int runInspectCommand(const std::filesystem::path& file, bool json, Console& con
         return reportDefFileError(console, name);
     }
 }
+
+} // namespace spritel::cli
+
+namespace spritel::cli {
+
+namespace {
+
+class InspectCommandLine final : public Command {
+public:
+    explicit InspectCommandLine(CLI::App& command)
+    {
+        command.add_option("file", file_, "The DEF file")->required()->type_name("FILE");
+        command.add_flag("--json", json_, "Print JSON instead of text");
+        command.footer(commandFooter("  spritel inspect walk.def\n  spritel inspect walk.def --json\n"));
+    }
+
+    int run(Console& console) override { return runInspectCommand(pathFromText(file_), json_, console); }
+
+private:
+    std::string file_;
+    bool json_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Command> setUpInspectCommand(CLI::App& command) { return std::make_unique<InspectCommandLine>(command); }
 
 } // namespace spritel::cli

@@ -1,5 +1,8 @@
 #include "cli/ninja_command.h"
 
+#include "cli/command.h"
+#include "cli/command_options.h"
+
 #include "cli/depfile.h"
 #include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
@@ -159,5 +162,41 @@ int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
         return kExitError;
     }
 }
+
+} // namespace spritel::cli
+
+namespace spritel::cli {
+
+namespace {
+
+class NinjaCommandLine final : public Command {
+public:
+    explicit NinjaCommandLine(CLI::App& command)
+    {
+        command.add_option("folder", folder_, "The folder to search, subfolders too")->required()->type_name("DIR");
+        command.add_option("-o,--output", output_, "The Ninja file to write (default: build.ninja)")->type_name("FILE");
+        command.add_option("--program", options_.program, "The spritel the build runs (default: this one, by its full path)")
+            ->type_name("FILE");
+        command.add_flag("-q,--quiet", options_.quiet, "No summary");
+        command.footer(commandFooter("  spritel ninja mod/ -o build.ninja && ninja\n"));
+    }
+
+    void takeParsed() override
+    {
+        options_.folder = pathFromText(folder_);
+        options_.output = pathFromText(output_);
+    }
+
+    int run(Console& console) override { return runNinjaCommand(options_, console); }
+
+private:
+    std::string folder_;
+    std::string output_ = "build.ninja";
+    NinjaCommandOptions options_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> setUpNinjaCommand(CLI::App& command) { return std::make_unique<NinjaCommandLine>(command); }
 
 } // namespace spritel::cli

@@ -51,7 +51,7 @@ LoadedProject loadProject(const BuildCommandOptions& options)
     loaded.project.colours.warnAboutPalettes = true; // the palette check, when on, may also stop the build
     loaded.project.options.shareIdenticalRecords = options.shareFrames;
     loaded.project.options.threads = options.threads;
-    applyOverrides(loaded.project.settings, options.overrides);
+    options.overrides.applyTo(loaded.project.settings);
     chooseOutput(loaded.project, loaded.file, options);
     markChecked(loaded.project.frames, options.checked);
     return loaded;
@@ -59,25 +59,9 @@ LoadedProject loadProject(const BuildCommandOptions& options)
 
 const char* optionOf(Setting setting, const BuildCommandOptions& options)
 {
-    const SettingOverrides& o = options.overrides;
-    switch (setting) {
-    case Setting::FrameType: return o.frameType ? "--frame-type" : nullptr;
-    case Setting::DefType: return o.defType ? "--def-type" : nullptr;
-    case Setting::CreatureType: return o.creatureType ? "--creature-type" : nullptr;
-    case Setting::DefPath: return options.output ? "--output" : nullptr;
-    case Setting::Shadow: return o.shadow ? "--shadow" : nullptr;
-    case Setting::Border: return o.border ? "--border" : nullptr;
-    case Setting::PaletteCheck: return o.paletteCheck ? "--palette-check" : nullptr;
-    case Setting::NameMask: return o.nameMask ? "--name-mask" : nullptr;
-    case Setting::FixedSize:
-    case Setting::Width:
-    case Setting::Height: return o.size ? "--size" : (o.noSize ? "--no-size" : nullptr);
-    case Setting::OffsetXOn:
-    case Setting::OffsetX: return o.offsetX ? "--offset-x" : nullptr;
-    case Setting::OffsetYOn:
-    case Setting::OffsetY: return o.offsetY ? "--offset-y" : nullptr;
-    }
-    return nullptr;
+    if (setting == Setting::DefPath)
+        return options.output ? "--output" : nullptr;
+    return options.overrides.optionGiving(setting);
 }
 
 LintInput lintInput(const LoadedProject& loaded, const BuildCommandOptions& options)

@@ -32,7 +32,7 @@ std::string defListing(const DefOutline& def, const std::string& defName, const 
     std::size_t frame = 0;
     for (std::size_t g = 0; g < def.groups.size(); ++g) {
         const DefGroupInfo& group = def.groups[g];
-        text += "\ngroup " + std::to_string(g + 1) + ": number " + std::to_string(group.number) + ", "
+        text += "\ngroup " + std::to_string(group.number) + " (position " + std::to_string(g + 1) + "): "
                 + count(group.offsets.size(), "frame", "frames") + "\n";
         for (std::size_t e = 0; e < group.offsets.size(); ++e) {
             const std::uint32_t offset = group.offsets[e];

@@ -48,23 +48,24 @@ TEST(BuildOptionOverrides, NothingGivenChangesNothing)
     s.offsetXOn = true;
     s.offsetX = "7";
     const BuildSettings before = s;
-    applyOverrides(s, SettingOverrides{});
+    SettingOverrides{}.applyTo(s);
     EXPECT_EQ(s, before);
 }
 
 TEST(BuildOptionOverrides, EachGivenSettingIsReplaced)
 {
+    // Given in another order than they apply: --def-type still wins over the frame type's.
     SettingOverrides o;
-    o.frameType = 3;
-    o.defType = 9;
-    o.creatureType = -1;
-    o.shadow = true;
-    o.border = false;
-    o.paletteCheck = true;
-    o.size = std::pair(20, 10);
-    o.nameMask = "";
-    o.offsetX = std::optional<std::int32_t>(-4);
-    o.offsetY = std::optional<std::int32_t>(); // "auto"
+    o.add("--def-type", "9");
+    o.add("--frame-type", "terrain");
+    o.add("--creature-type", "none");
+    o.add("--shadow", "true");
+    o.add("--border", "false");
+    o.add("--palette-check", "true");
+    o.add("--size", "20x10");
+    o.add("--name-mask", "");
+    o.add("--offset-x", "-4");
+    o.add("--offset-y", "auto");
 
     BuildSettings s;
     s.creatureType = 14;
@@ -72,7 +73,7 @@ TEST(BuildOptionOverrides, EachGivenSettingIsReplaced)
     s.nameMask = "old";
     s.offsetYOn = true;
     s.offsetY = "9";
-    applyOverrides(s, o);
+    o.applyTo(s);
 
     BuildSettings expected;
     expected.frameType = 3;
@@ -88,16 +89,38 @@ TEST(BuildOptionOverrides, EachGivenSettingIsReplaced)
     EXPECT_EQ(s, expected);
 }
 
+TEST(BuildOptionOverrides, FrameTypeAloneSetsItsDefType)
+{
+    SettingOverrides o;
+    o.add("--frame-type", "map-object");
+    BuildSettings s;
+    o.applyTo(s);
+    EXPECT_EQ(s.defType, itemNumber(DefType::MapObject));
+}
+
 TEST(BuildOptionOverrides, NoSizeTurnsTheCanvasOffButKeepsItsTexts)
 {
     BuildSettings s;
     s.fixedSize = true;
     s.width = "450";
     SettingOverrides o;
-    o.noSize = true;
-    applyOverrides(s, o);
+    o.add("--no-size", "");
+    o.applyTo(s);
     EXPECT_FALSE(s.fixedSize);
     EXPECT_EQ(s.width, "450");
+}
+
+// Each setting is traced back to the option that gave it, for the check's messages.
+TEST(BuildOptionOverrides, EachSettingNamesTheOptionThatGaveIt)
+{
+    SettingOverrides o;
+    o.add("--size", "20x10");
+    o.add("offset-y", "3");
+    EXPECT_STREQ(o.optionGiving(Setting::Width), "--size");
+    EXPECT_STREQ(o.optionGiving(Setting::FixedSize), "--size");
+    EXPECT_STREQ(o.optionGiving(Setting::OffsetYOn), "--offset-y");
+    EXPECT_EQ(o.optionGiving(Setting::Shadow), nullptr);
+    EXPECT_THROW(o.add("--no-such-setting", ""), std::logic_error);
 }
 
 } // namespace

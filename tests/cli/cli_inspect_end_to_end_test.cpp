@@ -58,12 +58,12 @@ TEST_F(SpritelInspect, ShowsHeaderGroupsAndFrames)
     ASSERT_EQ(out.size(), 6u) << run.out;
     EXPECT_EQ(out[0], "good.def: " + std::to_string(good.size())
                           + " bytes, type code 0x47, canvas 12 x 10, 2 groups, 3 frame records");
-    EXPECT_EQ(out[1], "group 1: number 0, 2 frames");
+    EXPECT_EQ(out[1], "group 0 (position 1): 2 frames");
     EXPECT_TRUE(out[2].starts_with("  \\xCD\\xCD\\xCDogre1.pcx")) << out[2];
     EXPECT_NE(out[2].find("offset 867 "), std::string::npos) << out[2]; // 784 + 16 x 2 + 17 x 3
     EXPECT_NE(out[2].find("format 1  full 12 x 10  box "), std::string::npos) << out[2];
     EXPECT_TRUE(out[3].starts_with("  knight01.pcx")) << out[3];
-    EXPECT_EQ(out[4], "group 2: number 7, 1 frame");
+    EXPECT_EQ(out[4], "group 7 (position 2): 1 frame");
 }
 
 TEST_F(SpritelInspect, JsonHoldsTheSameFacts)

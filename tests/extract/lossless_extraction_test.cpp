@@ -200,7 +200,7 @@ TEST(LosslessExtraction, DefsNoProjectExpressesComeApartIntoPictures)
         EXPECT_EQ(opaquePixelsInPictures(dir / "parts"), c.records.size() * opaquePixels(box));
         const Bytes listing = readFile(result.listing);
         const std::string text(listing.begin(), listing.end());
-        EXPECT_NE(text.find("group 1: number 0, "), std::string::npos) << text;
+        EXPECT_NE(text.find("group 0 (position 1): "), std::string::npos) << text;
         // The box starts a row above its canvas: the picture holds that row too.
         EXPECT_NE(text.find("  frame 1  'a.pcx'  a.bmp  record at byte "), std::string::npos) << text;
         EXPECT_NE(text.find("format 1  full 4 x 3  box 4 x 3  margins 2, -1  canvas origin in the picture 0, 1"),
