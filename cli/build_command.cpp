@@ -7,6 +7,7 @@
 #include "cli/json_text.h"
 #include "cli/palette_report.h"
 #include "cli/project_check.h"
+#include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/printable_text.h"
@@ -28,11 +29,6 @@ std::string settingMessage(const SettingError& e, const std::string& name, const
     if (file.content.settings)
         return name + ": line " + std::to_string(settingsBlockLine(e.setting())) + ": " + e.what();
     return name + ": " + e.what();
-}
-
-std::string plural(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // Every file the DEF was built from: the DefList, then the frames.
@@ -160,8 +156,8 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         // With the DEF on standard output, the summary goes to the error stream.
         std::ostream& summary = options.writesToStandardOutput() ? console.err : console.out;
         const std::string where = options.writesToStandardOutput() ? "standard output" : displayPath(options.output.value_or(result.output));
-        summary << "wrote " << terminalText(where) << ": " << plural(result.groupCount, "group", "groups") << ", "
-                << plural(result.frameCount, "frame", "frames") << ", " << plural(result.fileSize, "byte", "bytes") << '\n';
+        summary << "wrote " << terminalText(where) << ": " << counted(result.groupCount, "group", "groups") << ", "
+                << counted(result.frameCount, "frame", "frames") << ", " << counted(result.fileSize, "byte", "bytes") << '\n';
         if (result.mapping.frames > 0)
             summary << mappingSummaryText(result.mapping) << '\n';
     }

@@ -4,21 +4,13 @@
 #include "cli/exit_codes.h"
 #include "cli/json_text.h"
 #include "cli/project_check.h"
+#include "core/ascii_text.h"
 #include "core/file_io.h"
 #include "core/printable_text.h"
 
 #include <algorithm>
 
 namespace spritel::cli {
-
-namespace {
-
-std::string count(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-} // namespace
 
 int runCheckCommand(const BuildCommandOptions& options, Console& console)
 {
@@ -40,7 +32,7 @@ int runCheckCommand(const BuildCommandOptions& options, Console& console)
     } else {
         for (const auto& finding : findings)
             console.out << findingLine(finding, name, console.outColour);
-        console.out << terminalText(name) << ": " << count(errors, "error", "errors") << ", " << count(warnings, "warning", "warnings")
+        console.out << terminalText(name) << ": " << counted(errors, "error", "errors") << ", " << counted(warnings, "warning", "warnings")
                     << '\n';
     }
     return errors > 0 ? kExitError : kExitSuccess;

@@ -4,6 +4,7 @@
 #include "cli/exit_codes.h"
 #include "cli/palette_report.h"
 #include "compile/frame_colours.h"
+#include "core/ascii_text.h"
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/file_io.h"
@@ -61,8 +62,8 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
         return kExitError;
     }
     if (!options.quiet) {
-        console.out << "wrote " << options.inputs.size() << (options.inputs.size() == 1 ? " picture" : " pictures")
-                    << " into " << terminalText(displayPath(options.outputFolder)) << '\n';
+        console.out << "wrote " << counted(options.inputs.size(), "picture", "pictures") << " into "
+                    << terminalText(displayPath(options.outputFolder)) << '\n';
         if (mapping.frames > 0)
             console.out << mappingSummaryText(mapping) << '\n';
     }

@@ -1,5 +1,7 @@
 #include "cli/def_report.h"
 
+#include "core/ascii_text.h"
+
 #include <cstdio>
 #include <map>
 
@@ -19,11 +21,6 @@ std::string padded(std::string text, std::size_t width)
     if (text.size() < width)
         text.append(width - text.size(), ' ');
     return text;
-}
-
-std::string counted(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::string frameLine(const std::string& name, std::uint32_t offset, const DefRecordInfo& record)
