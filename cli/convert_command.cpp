@@ -48,15 +48,10 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
         const auto outputs = outputPaths(options, existing);
         const FrameColours colours = chooseFrameColours(options.inputs, options.colours);
         // Each picture is written, flushed and closed before the next; all are renamed together.
-        std::vector<StagedFile> staged;
-        staged.reserve(outputs.size());
-        for (std::size_t i = 0; i < outputs.size(); ++i) {
-            const Bitmap bitmap = readFrameBitmap(options.inputs[i], colours, mapping);
-            StagedFile& file = staged.emplace_back(outputs[i], existing);
-            file.write(encodeBitmap(bitmap));
-            file.finish();
-        }
-        commitTogether(staged);
+        StagedFiles staged(outputs.size());
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            staged.add(outputs[i], existing, encodeBitmap(readFrameBitmap(options.inputs[i], colours, mapping)));
+        staged.commit();
     } catch (const std::exception& e) {
         console.err << errorLine(exceptionText(e), console.errColour);
         return kExitError;
