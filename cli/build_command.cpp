@@ -52,21 +52,18 @@ int fail(Console& console, const std::string& message)
 std::string buildJson(const BuildResult& result, const std::string& output, const std::vector<Finding>& warnings,
                       const std::vector<std::string>& paletteWarnings)
 {
-    std::string json = "{\n  \"output\": " + jsonString(output) + ",\n  \"size\": " + std::to_string(result.fileSize)
-        + ",\n  \"groups\": " + std::to_string(result.groupCount) + ",\n  \"frames\": "
-        + std::to_string(result.frameCount) + ",\n  \"inputs\": [";
-    for (std::size_t i = 0; i < result.inputs.size(); ++i)
-        json += (i == 0 ? "" : ", ") + jsonString(displayPath(result.inputs[i]));
-    json += "],\n  \"warnings\": [";
+    std::vector<std::string> inputs;
+    for (const auto& input : result.inputs)
+        inputs.push_back(jsonString(displayPath(input)));
     std::vector<std::string> objects;
     for (const auto& warning : warnings)
         objects.push_back(findingJson(warning));
     for (const auto& text : paletteWarnings)
         objects.push_back(findingJson({Severity::Warning, 0, text}));
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        json += (i == 0 ? "\n    " : ",\n    ") + objects[i];
-    json += objects.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    return json;
+    return jsonBlock({jsonField("output", jsonString(output)), jsonField("size", result.fileSize),
+                      jsonField("groups", result.groupCount), jsonField("frames", result.frameCount),
+                      jsonField("inputs", jsonInlineArray(inputs)), jsonField("warnings", jsonArray(objects, "  "))})
+        + "\n";
 }
 
 } // namespace

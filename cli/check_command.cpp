@@ -21,12 +21,12 @@ int runCheckCommand(const BuildCommandOptions& options, Console& console)
     const std::size_t warnings = findings.size() - errors;
 
     if (options.json) {
-        std::string json = "{\n  \"project\": " + jsonString(name) + ",\n  \"errors\": " + std::to_string(errors)
-            + ",\n  \"warnings\": " + std::to_string(warnings) + ",\n  \"findings\": [";
-        for (std::size_t i = 0; i < findings.size(); ++i)
-            json += (i == 0 ? "\n    " : ",\n    ") + findingJson(findings[i]);
-        json += findings.empty() ? "]\n}\n" : "\n  ]\n}\n";
-        console.out << json;
+        std::vector<std::string> objects;
+        for (const auto& finding : findings)
+            objects.push_back(findingJson(finding));
+        console.out << jsonBlock({jsonField("project", jsonString(name)), jsonField("errors", errors),
+                                  jsonField("warnings", warnings), jsonField("findings", jsonArray(objects, "  "))})
+                           + "\n";
     } else if (findings.empty()) {
         console.out << terminalText(name) << ": no problems found\n";
     } else {

@@ -1,20 +1,13 @@
 #include "cli/def_report.h"
 
+#include "cli/report_text.h"
 #include "core/ascii_text.h"
 
-#include <cstdio>
 #include <map>
 
 namespace spritel::cli {
 
 namespace {
-
-std::string hex(std::uint32_t value)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%02X", value);
-    return buffer;
-}
 
 std::string padded(std::string text, std::size_t width)
 {
@@ -50,7 +43,7 @@ std::string defReportText(const DefOutline& info, const std::string& name)
     for (const auto& record : info.records)
         records[record.offset] = &record;
 
-    std::string text = name + ": " + counted(info.fileSize, "byte", "bytes") + ", type code " + hex(info.typeCode)
+    std::string text = name + ": " + counted(info.fileSize, "byte", "bytes") + ", type code " + hexCode(info.typeCode)
         + ", canvas " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", "
         + counted(info.groups.size(), "group", "groups") + ", "
         + counted(info.records.size(), "frame record", "frame records") + "\n";
