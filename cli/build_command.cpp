@@ -9,6 +9,7 @@
 #include "cli/json_text.h"
 #include "cli/palette_report.h"
 #include "cli/project_check.h"
+#include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/printable_text.h"
@@ -32,11 +33,6 @@ std::string settingMessage(const SettingError& e, const std::string& name, const
     return name + ": " + e.what();
 }
 
-std::string plural(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // Every file the DEF was built from: the DefList, then the frames.
 std::vector<std::filesystem::path> inputsOf(const DefListFile& file, const BuildCommandOptions& options,
                                             const BuildResult& result)
@@ -58,21 +54,18 @@ int fail(Console& console, const std::string& message)
 std::string buildJson(const BuildResult& result, const std::string& output, const std::vector<Finding>& warnings,
                       const std::vector<std::string>& paletteWarnings)
 {
-    std::string json = "{\n  \"output\": " + jsonString(output) + ",\n  \"size\": " + std::to_string(result.fileSize)
-        + ",\n  \"groups\": " + std::to_string(result.groupCount) + ",\n  \"frames\": "
-        + std::to_string(result.frameCount) + ",\n  \"inputs\": [";
-    for (std::size_t i = 0; i < result.inputs.size(); ++i)
-        json += (i == 0 ? "" : ", ") + jsonString(displayPath(result.inputs[i]));
-    json += "],\n  \"warnings\": [";
+    std::vector<std::string> inputs;
+    for (const auto& input : result.inputs)
+        inputs.push_back(jsonString(displayPath(input)));
     std::vector<std::string> objects;
     for (const auto& warning : warnings)
         objects.push_back(findingJson(warning));
     for (const auto& text : paletteWarnings)
         objects.push_back(findingJson({Severity::Warning, 0, text}));
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        json += (i == 0 ? "\n    " : ",\n    ") + objects[i];
-    json += objects.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    return json;
+    return jsonBlock({jsonField("output", jsonString(output)), jsonField("size", result.fileSize),
+                      jsonField("groups", result.groupCount), jsonField("frames", result.frameCount),
+                      jsonField("inputs", jsonInlineArray(inputs)), jsonField("warnings", jsonArray(objects, "  "))})
+        + "\n";
 }
 
 } // namespace
@@ -162,8 +155,8 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
         // With the DEF on standard output, the summary goes to the error stream.
         std::ostream& summary = options.writesToStandardOutput() ? console.err : console.out;
         const std::string where = options.writesToStandardOutput() ? "standard output" : displayPath(options.output.value_or(result.output));
-        summary << "wrote " << terminalText(where) << ": " << plural(result.groupCount, "group", "groups") << ", "
-                << plural(result.frameCount, "frame", "frames") << ", " << plural(result.fileSize, "byte", "bytes") << '\n';
+        summary << "wrote " << terminalText(where) << ": " << counted(result.groupCount, "group", "groups") << ", "
+                << counted(result.frameCount, "frame", "frames") << ", " << counted(result.fileSize, "byte", "bytes") << '\n';
         if (result.mapping.frames > 0)
             summary << mappingSummaryText(result.mapping) << '\n';
     }

@@ -6,21 +6,13 @@
 #include "cli/exit_codes.h"
 #include "cli/json_text.h"
 #include "cli/project_check.h"
+#include "core/ascii_text.h"
 #include "core/file_io.h"
 #include "core/printable_text.h"
 
 #include <algorithm>
 
 namespace spritel::cli {
-
-namespace {
-
-std::string count(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-} // namespace
 
 int runCheckCommand(const BuildCommandOptions& options, Console& console)
 {
@@ -31,18 +23,18 @@ int runCheckCommand(const BuildCommandOptions& options, Console& console)
     const std::size_t warnings = findings.size() - errors;
 
     if (options.json) {
-        std::string json = "{\n  \"project\": " + jsonString(name) + ",\n  \"errors\": " + std::to_string(errors)
-            + ",\n  \"warnings\": " + std::to_string(warnings) + ",\n  \"findings\": [";
-        for (std::size_t i = 0; i < findings.size(); ++i)
-            json += (i == 0 ? "\n    " : ",\n    ") + findingJson(findings[i]);
-        json += findings.empty() ? "]\n}\n" : "\n  ]\n}\n";
-        console.out << json;
+        std::vector<std::string> objects;
+        for (const auto& finding : findings)
+            objects.push_back(findingJson(finding));
+        console.out << jsonBlock({jsonField("project", jsonString(name)), jsonField("errors", errors),
+                                  jsonField("warnings", warnings), jsonField("findings", jsonArray(objects, "  "))})
+                           + "\n";
     } else if (findings.empty()) {
         console.out << terminalText(name) << ": no problems found\n";
     } else {
         for (const auto& finding : findings)
             console.out << findingLine(finding, name, console.outColour);
-        console.out << terminalText(name) << ": " << count(errors, "error", "errors") << ", " << count(warnings, "warning", "warnings")
+        console.out << terminalText(name) << ": " << counted(errors, "error", "errors") << ", " << counted(warnings, "warning", "warnings")
                     << '\n';
     }
     return errors > 0 ? kExitError : kExitSuccess;

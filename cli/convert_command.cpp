@@ -7,6 +7,7 @@
 #include "cli/exit_codes.h"
 #include "cli/palette_report.h"
 #include "compile/frame_colours.h"
+#include "core/ascii_text.h"
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/file_io.h"
@@ -54,22 +55,17 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
         if (error)
             throw Error(displayPath(options.outputFolder) + ": cannot create the folder: " + error.message());
         // Each picture is written, flushed and closed before the next; all are renamed together.
-        std::vector<StagedFile> staged;
-        staged.reserve(outputs.size());
-        for (std::size_t i = 0; i < outputs.size(); ++i) {
-            const Bitmap bitmap = readFrameBitmap(options.inputs[i], colours, mapping);
-            StagedFile& file = staged.emplace_back(outputs[i], existing);
-            file.write(encodeBitmap(bitmap));
-            file.finish();
-        }
-        commitTogether(staged);
+        StagedFiles staged(outputs.size());
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            staged.add(outputs[i], existing, encodeBitmap(readFrameBitmap(options.inputs[i], colours, mapping)));
+        staged.commit();
     } catch (const std::exception& e) {
         console.err << errorLine(exceptionText(e), console.errColour);
         return kExitError;
     }
     if (!options.quiet) {
-        console.out << "wrote " << options.inputs.size() << (options.inputs.size() == 1 ? " picture" : " pictures")
-                    << " into " << terminalText(displayPath(options.outputFolder)) << '\n';
+        console.out << "wrote " << counted(options.inputs.size(), "picture", "pictures") << " into "
+                    << terminalText(displayPath(options.outputFolder)) << '\n';
         if (mapping.frames > 0)
             console.out << mappingSummaryText(mapping) << '\n';
     }

@@ -3,37 +3,28 @@
 #include "cli/json_text.h"
 
 #include <map>
+#include <vector>
 
 namespace spritel::cli {
 
 namespace {
 
-std::string quoted(const std::string& text) { return jsonString(text); }
-
-std::string field(const char* key, const std::string& value) { return std::string("\"") + key + "\": " + value; }
-
-template <typename Number>
-std::string field(const char* key, Number value)
-{
-    return field(key, std::to_string(value));
-}
-
 std::string notesArray(const DefRecordInfo& record)
 {
-    std::string json = "[";
+    std::vector<std::string> notes;
     for (const auto& note : recordNoteTexts(record.notes, record.header.format))
-        json += (json.size() > 1 ? ", " : "") + quoted(note);
-    return json + "]";
+        notes.push_back(jsonString(note));
+    return jsonInlineArray(notes);
 }
 
 std::string frameObject(const FrameNameField& name, std::uint32_t offset, const DefRecordInfo& record)
 {
     const FrameHeader& h = record.header;
-    return "{" + field("name", jsonNameString(name)) + ", " + field("offset", offset) + ", " + field("format", h.format) + ", "
-        + field("fullWidth", h.fullWidth) + ", " + field("fullHeight", h.fullHeight) + ", " + field("width", h.width)
-        + ", " + field("height", h.height) + ", " + field("leftMargin", h.leftMargin) + ", "
-        + field("topMargin", h.topMargin) + ", " + field("dataSize", h.dataSize) + ", "
-        + field("notes", notesArray(record)) + "}";
+    return jsonObject({jsonField("name", jsonNameString(name)), jsonField("offset", offset), jsonField("format", h.format),
+                       jsonField("fullWidth", h.fullWidth), jsonField("fullHeight", h.fullHeight),
+                       jsonField("width", h.width), jsonField("height", h.height), jsonField("leftMargin", h.leftMargin),
+                       jsonField("topMargin", h.topMargin), jsonField("dataSize", h.dataSize),
+                       jsonField("notes", notesArray(record))});
 }
 
 } // namespace
@@ -44,22 +35,18 @@ std::string defReportJson(const DefOutline& info, const std::string& name)
     for (const auto& record : info.records)
         records[record.offset] = &record;
 
-    std::string json = "{\n  " + field("file", quoted(name)) + ",\n  " + field("fileSize", info.fileSize) + ",\n  "
-        + field("typeCode", info.typeCode) + ",\n  " + field("width", info.width) + ",\n  "
-        + field("height", info.height) + ",\n  " + field("frameRecords", info.records.size()) + ",\n  \"groups\": [";
-    for (std::size_t g = 0; g < info.groups.size(); ++g) {
-        const auto& group = info.groups[g];
-        json += g == 0 ? "\n" : ",\n";
-        json += "    {" + field("number", group.number) + ", \"frames\": [";
-        for (std::size_t f = 0; f < group.names.size(); ++f) {
-            json += f == 0 ? "\n" : ",\n";
-            json += "      " + frameObject(group.names[f], group.offsets[f],
-                                          *records.at(group.offsets[f]));
-        }
-        json += group.names.empty() ? "]}" : "\n    ]}";
+    std::vector<std::string> groups;
+    for (const auto& group : info.groups) {
+        std::vector<std::string> frames;
+        for (std::size_t f = 0; f < group.names.size(); ++f)
+            frames.push_back(frameObject(group.names[f], group.offsets[f], *records.at(group.offsets[f])));
+        groups.push_back(jsonObject({jsonField("number", group.number), jsonField("frames", jsonArray(frames, "    "))}));
     }
-    json += info.groups.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    return json;
+    return jsonBlock({jsonField("file", jsonString(name)), jsonField("fileSize", info.fileSize),
+                      jsonField("typeCode", info.typeCode), jsonField("width", info.width),
+                      jsonField("height", info.height), jsonField("frameRecords", info.records.size()),
+                      jsonField("groups", jsonArray(groups, "  "))})
+        + "\n";
 }
 
 } // namespace spritel::cli

@@ -1,29 +1,19 @@
 #include "cli/def_report.h"
 
-#include <cstdio>
+#include "cli/report_text.h"
+#include "core/ascii_text.h"
+
 #include <map>
 
 namespace spritel::cli {
 
 namespace {
 
-std::string hex(std::uint32_t value)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%02X", value);
-    return buffer;
-}
-
 std::string padded(std::string text, std::size_t width)
 {
     if (text.size() < width)
         text.append(width - text.size(), ' ');
     return text;
-}
-
-std::string counted(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::string frameLine(const std::string& name, std::uint32_t offset, const DefRecordInfo& record)
@@ -53,7 +43,7 @@ std::string defReportText(const DefOutline& info, const std::string& name)
     for (const auto& record : info.records)
         records[record.offset] = &record;
 
-    std::string text = name + ": " + counted(info.fileSize, "byte", "bytes") + ", type code " + hex(info.typeCode)
+    std::string text = name + ": " + counted(info.fileSize, "byte", "bytes") + ", type code " + hexCode(info.typeCode)
         + ", canvas " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", "
         + counted(info.groups.size(), "group", "groups") + ", "
         + counted(info.records.size(), "frame record", "frame records") + "\n";

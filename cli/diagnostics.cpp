@@ -61,9 +61,9 @@ std::string failureMessage(const std::exception& e, const std::string& name)
 
 std::string findingJson(const Finding& finding)
 {
-    return std::string("{\"severity\": \"") + severityWord(finding.severity) + "\", \"line\": "
-        + (finding.line > 0 ? std::to_string(finding.line) : "null") + ", \"message\": " + jsonString(finding.message)
-        + "}";
+    return jsonObject({jsonField("severity", jsonString(severityWord(finding.severity))),
+                       jsonField("line", finding.line > 0 ? jsonNumber(finding.line) : "null"),
+                       jsonField("message", jsonString(finding.message))});
 }
 
 } // namespace spritel::cli

@@ -1,25 +1,12 @@
 #include "cli/diff_report.h"
 
+#include "cli/report_text.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace spritel::cli {
 
 namespace {
-
-std::string hex(std::uint32_t value)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%02X", value);
-    return buffer;
-}
-
-std::string colour(const std::array<std::uint8_t, 3>& rgb)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
-    return buffer;
-}
 
 template <typename T>
 std::string pair(const Differing<T>& values)
@@ -49,7 +36,7 @@ std::string diffReportText(const DefComparison& c)
         return "same\n";
     std::string text;
     if (c.typeCode)
-        text += "type code: " + hex(c.typeCode->a) + " / " + hex(c.typeCode->b) + "\n";
+        text += "type code: " + hexCode(c.typeCode->a) + " / " + hexCode(c.typeCode->b) + "\n";
     if (c.width || c.height) {
         text += "canvas: " + std::to_string(c.width ? c.width->a : 0) + " x " + std::to_string(c.height ? c.height->a : 0)
             + " / " + std::to_string(c.width ? c.width->b : 0) + " x " + std::to_string(c.height ? c.height->b : 0)
@@ -60,8 +47,8 @@ std::string diffReportText(const DefComparison& c)
         text += "palette: " + std::to_string(n) + (n == 1 ? " entry differs:" : " entries differ:");
         for (std::size_t i = 0; i < std::min(n, kPaletteEntriesShown); ++i) {
             const PaletteEntryDifference& entry = c.palette[i];
-            text += std::string(i == 0 ? " " : ", ") + std::to_string(entry.index) + " " + colour(entry.colours.a)
-                + " / " + colour(entry.colours.b);
+            text += std::string(i == 0 ? " " : ", ") + std::to_string(entry.index) + " " + colourText(entry.colours.a)
+                + " / " + colourText(entry.colours.b);
         }
         text += n > kPaletteEntriesShown ? ", ...\n" : "\n";
     }

@@ -5,6 +5,7 @@
 
 #include "cli/def_file_errors.h"
 #include "cli/exit_codes.h"
+#include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/printable_text.h"
@@ -16,11 +17,6 @@ namespace {
 // Enough reasons to see what kind they are; the rest are counted.
 constexpr std::size_t kShownDifferences = 10;
 
-std::string count(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 } // namespace
 
 int runExtractCommand(const ExtractCommandOptions& options, Console& console)
@@ -31,8 +27,8 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
         if (options.quiet)
             return kExitSuccess;
         const auto& written = result.picturesOnly ? result.listing : result.project;
-        console.out << "wrote " << count(result.pictures, "picture", "pictures") << " for "
-                    << count(result.entries, "frame", "frames") << " and " << terminalText(displayPath(written)) << '\n';
+        console.out << "wrote " << counted(result.pictures, "picture", "pictures") << " for "
+                    << counted(result.entries, "frame", "frames") << " and " << terminalText(displayPath(written)) << '\n';
         if (result.picturesOnly) {
             if (!result.picturesOnlyReason.empty())
                 console.out << "note: pictures only, no project: " << terminalText(result.picturesOnlyReason) << '\n';

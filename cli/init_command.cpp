@@ -5,6 +5,7 @@
 
 #include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
+#include "core/ascii_text.h"
 #include "core/file_io.h"
 #include "core/printable_text.h"
 #include "core/group_names.h"
@@ -35,9 +36,9 @@ int runInitCommand(const InitCommandOptions& options, Console& console)
         writeDefList(path, project.frames, project.settings);
 
         if (!options.quiet)
-            console.out << "wrote " << terminalText(displayPath(path)) << ": " << options.groups.size()
-                        << (options.groups.size() == 1 ? " group, " : " groups, ") << project.frames.frameCount()
-                        << (project.frames.frameCount() == 1 ? " frame\n" : " frames\n");
+            console.out << "wrote " << terminalText(displayPath(path)) << ": "
+                        << counted(options.groups.size(), "group", "groups") << ", "
+                        << counted(project.frames.frameCount(), "frame", "frames") << '\n';
         return kExitSuccess;
     } catch (const std::exception& e) {
         console.err << errorLine(failureMessage(e, displayPath(options.output)), console.errColour);

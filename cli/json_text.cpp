@@ -88,4 +88,57 @@ std::string jsonNameString(const FrameNameField& name)
     return out + "\"";
 }
 
+std::string jsonField(std::string_view key, std::string_view value)
+{
+    std::string out = "\"";
+    out.append(key);
+    out += "\": ";
+    out.append(value);
+    return out;
+}
+
+namespace {
+
+std::string joined(const std::string* begin, const std::string* end, std::string_view open, std::string_view between,
+                   std::string_view close)
+{
+    std::string out(open);
+    for (const std::string* item = begin; item != end; ++item) {
+        if (item != begin)
+            out.append(between);
+        out += *item;
+    }
+    out.append(close);
+    return out;
+}
+
+std::string lines(const std::vector<std::string>& items, std::string_view indent, char open, char close)
+{
+    const std::string inner = "\n" + std::string(indent) + "  ";
+    return joined(items.data(), items.data() + items.size(), std::string(1, open) + inner, "," + inner,
+                  "\n" + std::string(indent) + close);
+}
+
+} // namespace
+
+std::string jsonObject(std::initializer_list<std::string> fields)
+{
+    return joined(fields.begin(), fields.end(), "{", ", ", "}");
+}
+
+std::string jsonInlineArray(const std::vector<std::string>& items)
+{
+    return joined(items.data(), items.data() + items.size(), "[", ", ", "]");
+}
+
+std::string jsonBlock(const std::vector<std::string>& fields, std::string_view indent)
+{
+    return lines(fields, indent, '{', '}');
+}
+
+std::string jsonArray(const std::vector<std::string>& items, std::string_view indent)
+{
+    return items.empty() ? "[]" : lines(items, indent, '[', ']');
+}
+
 } // namespace spritel::cli

@@ -7,6 +7,7 @@
 #include "cli/diagnostics.h"
 #include "cli/exit_codes.h"
 #include "compile/def_path_confinement.h"
+#include "core/ascii_text.h"
 #include "core/command_word.h"
 #include "core/error.h"
 #include "core/file_io.h"
@@ -154,8 +155,8 @@ int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
         console.err << warnings;
 
         if (!options.quiet)
-            console.out << "wrote " << terminalText(displayPath(options.output)) << ": " << projects.size()
-                        << (projects.size() == 1 ? " project\n" : " projects\n");
+            console.out << "wrote " << terminalText(displayPath(options.output)) << ": "
+                        << counted(projects.size(), "project", "projects") << '\n';
         return kExitSuccess;
     } catch (const std::exception& e) {
         console.err << errorLine(exceptionText(e), console.errColour);

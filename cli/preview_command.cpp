@@ -5,6 +5,7 @@
 
 #include "cli/def_file_errors.h"
 #include "cli/exit_codes.h"
+#include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/printable_text.h"
@@ -47,14 +48,14 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
         if (options.sheet) {
             writeSheet(def, options, name);
             const std::size_t groups = def.outline().groups.size();
-            console.out << "wrote " << terminalText(displayPath(options.output)) << ": " << groups
-                        << (groups == 1 ? " group\n" : " groups\n");
+            console.out << "wrote " << terminalText(displayPath(options.output)) << ": " << counted(groups, "group", "groups")
+                        << '\n';
             return kExitSuccess;
         }
         const DefGroupInfo& group = groupNumbered(def.outline(), options.group, name);
         const std::size_t frames = writeGroupAnimation(def, options.def, group, options.fps, options.output, name);
-        console.out << "wrote " << terminalText(displayPath(options.output)) << ": group " << options.group << ", " << frames
-                    << (frames == 1 ? " frame" : " frames") << " at " << options.fps << " frames a second\n";
+        console.out << "wrote " << terminalText(displayPath(options.output)) << ": group " << options.group << ", "
+                    << counted(frames, "frame", "frames") << " at " << options.fps << " frames a second\n";
         return kExitSuccess;
     } catch (...) {
         return reportDefFileError(console, name);

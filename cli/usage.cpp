@@ -1,8 +1,8 @@
 #include "cli/usage.h"
 
+#include "core/ascii_text.h"
 #include "core/closest_name.h"
 
-#include <cctype>
 #include <regex>
 #include <sstream>
 
@@ -90,7 +90,7 @@ std::string usageMessage(const CLI::App& command, const CLI::Error& error)
                 if (opt->get_name() == m[1].str() && opt->get_lnames().empty() && opt->get_snames().empty()) {
                     std::string what = opt->get_description();
                     if (!what.empty())
-                        what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+                        what[0] = asciiLower(what[0]);
                     return prefix + "missing " + opt->get_type_name() + " (" + what + ")";
                 }
             return prefix + m[1].str() + " is missing";

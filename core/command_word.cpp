@@ -1,7 +1,8 @@
 #include "core/command_word.h"
 
+#include "core/ascii_text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace spritel {
@@ -19,7 +20,7 @@ constexpr std::string_view kHarmless = "._-/+:=,@";
 std::string commandWord(const std::string& text)
 {
     const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || kHarmless.find(c) != std::string_view::npos;
+        return isAsciiLetter(c) || isAsciiDigit(c) || kHarmless.find(c) != std::string_view::npos;
     });
     if (plain)
         return text;

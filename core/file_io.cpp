@@ -1,10 +1,10 @@
 #include "core/file_io.h"
 
+#include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/system_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -19,9 +19,7 @@ std::string displayPath(const std::filesystem::path& path)
 bool hasExtension(const std::filesystem::path& path, std::string_view extension)
 {
     const std::string own = displayPath(path.extension());
-    return std::equal(own.begin(), own.end(), extension.begin(), extension.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-    });
+    return equalsNoCase(own, extension);
 }
 
 std::string genericPathText(const std::filesystem::path& path)

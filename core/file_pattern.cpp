@@ -1,8 +1,8 @@
 #include "core/file_pattern.h"
 
+#include "core/ascii_text.h"
 #include "core/file_io.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -40,12 +40,12 @@ char32_t characterAt(std::string_view text, std::size_t at, std::size_t& length)
 // Other cases of an ASCII letter where names ignore case; otherwise the character itself.
 char32_t lowerCase(char32_t c)
 {
-    return kFoldCase && c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c;
+    return kFoldCase && c < 0x80 ? static_cast<char32_t>(asciiLower(static_cast<char>(c))) : c;
 }
 
 char32_t upperCase(char32_t c)
 {
-    return kFoldCase && c < 0x80 ? static_cast<char32_t>(std::toupper(static_cast<int>(c))) : c;
+    return kFoldCase && c < 0x80 ? static_cast<char32_t>(asciiUpper(static_cast<char>(c))) : c;
 }
 
 // Matches the set at pattern[at] ('[') against `c`; `end` is left after its closing ']'. A '['

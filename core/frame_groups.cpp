@@ -1,12 +1,12 @@
 #include "core/frame_groups.h"
 
+#include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/file_pattern.h"
 #include "core/integer_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -16,9 +16,6 @@ namespace spritel {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool isPicture(const fs::path& path)
 {
@@ -104,11 +101,11 @@ bool naturalLess(std::string_view a, std::string_view b)
 {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
+        if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
             const std::size_t si = i, sj = j;
-            while (i < a.size() && isDigit(a[i]))
+            while (i < a.size() && isAsciiDigit(a[i]))
                 ++i;
-            while (j < b.size() && isDigit(b[j]))
+            while (j < b.size() && isAsciiDigit(b[j]))
                 ++j;
             // Compare the values without leading zeros: the longer run is larger, else by digits.
             std::string_view x = a.substr(si, i - si), y = b.substr(sj, j - sj);
@@ -120,8 +117,8 @@ bool naturalLess(std::string_view a, std::string_view b)
                 return x < y;
             continue;
         }
-        if (lower(a[i]) != lower(b[j]))
-            return lower(a[i]) < lower(b[j]);
+        if (asciiLower(a[i]) != asciiLower(b[j]))
+            return asciiLower(a[i]) < asciiLower(b[j]);
         ++i;
         ++j;
     }

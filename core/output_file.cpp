@@ -450,6 +450,29 @@ void commitTogether(std::span<StagedFile> files)
     }
 }
 
+void StagedFiles::add(const std::filesystem::path& destination, ExistingFile existing,
+                      std::span<const std::uint8_t> data)
+{
+    StagedFile& file = files_.emplace_back(destination, existing);
+    file.write(data);
+    file.finish();
+}
+
+void StagedFiles::add(const std::filesystem::path& destination, ExistingFile existing, const std::string& text)
+{
+    add(destination, existing, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void StagedFiles::add(StagedFile&& file)
+{
+    files_.push_back(std::move(file));
+}
+
+void StagedFiles::commit()
+{
+    commitTogether(files_);
+}
+
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code ec;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace spritel {
 
@@ -99,6 +100,31 @@ private:
 };
 
 void commitTogether(std::span<StagedFile> files);
+
+// Files that change together (the pictures of one extraction or conversion, a DEF and its
+// depfile): each is staged, written and finished as it is added, so that memory holds one file's
+// bytes at a time and a full disk stops the group before any destination is touched; commit()
+// then puts all in place with commitTogether(), all or none. Destroyed uncommitted (an exception
+// on the way), the group removes every temporary file and no destination has changed.
+class StagedFiles {
+public:
+    explicit StagedFiles(std::size_t expected = 0) { files_.reserve(expected); }
+
+    // Stages `destination` (see StagedFile for `existing`), writes `data` into it and finishes it.
+    void add(const std::filesystem::path& destination, ExistingFile existing, std::span<const std::uint8_t> data);
+    void add(const std::filesystem::path& destination, ExistingFile existing, const std::string& text);
+    // A file the caller staged and wrote itself (a DEF written as its records come).
+    void add(StagedFile&& file);
+
+    std::size_t size() const { return files_.size(); }
+    // Every file added, in place together; throws Error as commitTogether() does.
+    void commit();
+    // Removes the temporary files of every file not committed, now rather than at destruction.
+    void discard() noexcept { files_.clear(); }
+
+private:
+    std::vector<StagedFile> files_;
+};
 
 // A file a command reads or writes, with how messages call it ("the DEF file it reads").
 struct CommandFile {

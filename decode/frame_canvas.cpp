@@ -4,23 +4,23 @@
 
 namespace spritel {
 
+Bitmap boxOnCanvas(const Bitmap& box, std::int64_t left, std::int64_t top, std::int32_t width, std::int32_t height,
+                   const Palette& palette)
+{
+    Bitmap canvas(width, height);
+    canvas.palette = palette;
+    forEachBoxRowOnCanvas(box, left, top, width, height,
+                          [&](std::int64_t x, std::int64_t y, std::span<const std::uint8_t> pixels) {
+                              std::copy(pixels.begin(), pixels.end(),
+                                        canvas.pixels.begin() + static_cast<std::ptrdiff_t>(y * width + x));
+                          });
+    return canvas;
+}
+
 Bitmap frameOnCanvas(const DecodedFrame& frame, std::int32_t width, std::int32_t height, const Palette& palette)
 {
     checkPictureSize(width, height, "canvas");
-    Bitmap canvas(width, height);
-    canvas.palette = palette;
-    const auto& box = frame.box;
-    for (std::int32_t y = 0; y < box.height; ++y) {
-        const std::int64_t cy = std::int64_t{frame.header.topMargin} + y;
-        if (cy < 0 || cy >= height)
-            continue;
-        for (std::int32_t x = 0; x < box.width; ++x) {
-            const std::int64_t cx = std::int64_t{frame.header.leftMargin} + x;
-            if (cx >= 0 && cx < width)
-                canvas.at(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)) = box.at(x, y);
-        }
-    }
-    return canvas;
+    return boxOnCanvas(frame.box, frame.header.leftMargin, frame.header.topMargin, width, height, palette);
 }
 
 } // namespace spritel

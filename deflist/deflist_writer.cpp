@@ -1,5 +1,6 @@
 #include "deflist/deflist.h"
 
+#include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
@@ -7,7 +8,6 @@
 #include "deflist/settings_block.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace spritel {
 
@@ -15,19 +15,13 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // The saved form of a frame path: its last three characters become "bmp" (".jpeg" -> ".jbmp"; a
 // text of fewer than three characters is replaced). ".BMP" and ".png" files keep their letters:
 // on a file system that tells cases apart, ".bmp" would name another file.
 std::string frameLineText(const std::string& entry)
 {
     const std::size_t keep = entry.size() - std::min<std::size_t>(entry.size(), 3);
-    const std::string extension = lowerCase(entry.substr(keep));
+    const std::string extension = asciiLowerCase(entry.substr(keep));
     if (entry.size() >= 3 && (extension == "bmp" || extension == "png"))
         return entry;
     return entry.substr(0, keep) + "bmp";

@@ -1,5 +1,6 @@
 #include "deflist/group_marker.h"
 
+#include "core/ascii_text.h"
 #include "core/integer_text.h"
 
 #include <array>
@@ -10,8 +11,6 @@ namespace {
 
 constexpr int kMaxGroupNumber = 255;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // True when text[last] ends a frame path: the "p" of "bmp" (the old rule: any "p") or the "g"
 // of "png", in either letter case (saved DefLists keep ".BMP" and ".png" names as they are).
 bool endsFramePath(std::string_view text, std::size_t last)
@@ -21,8 +20,7 @@ bool endsFramePath(std::string_view text, std::size_t last)
         return true;
     if (last < 2)
         return false;
-    const auto lower = [](char ch) { return static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch); };
-    return lower(text[last - 2]) == 'p' && lower(text[last - 1]) == 'n' && lower(c) == 'g';
+    return asciiLower(text[last - 2]) == 'p' && asciiLower(text[last - 1]) == 'n' && asciiLower(c) == 'g';
 }
 
 std::string notAnInteger(std::string_view text)
@@ -53,7 +51,7 @@ bool isBlanksThenNumber(std::string_view tail)
     if (number.empty())
         return false;
     for (const char c : number)
-        if (!isDigit(c))
+        if (!isAsciiDigit(c))
             return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "core/printable_text.h"
 #include "core/settings.h"
 #include "decode/def_reader.h"
+#include "decode/frame_canvas.h"
 #include "deflist/deflist.h"
 #include "extract/def_listing.h"
 #include "extract/extraction_output.h"
@@ -23,6 +24,13 @@
 namespace spritel {
 
 namespace {
+
+// The record's box drawn into its picture as placed (index 0 elsewhere); the size has been checked.
+Bitmap pictureOf(const Bitmap& box, const PicturePlacement& placement, const Palette& palette)
+{
+    return boxOnCanvas(box, placement.boxLeft, placement.boxTop, static_cast<std::int32_t>(placement.width),
+                       static_cast<std::int32_t>(placement.height), palette);
+}
 
 constexpr std::int32_t kTileSide = 32;
 
@@ -225,7 +233,7 @@ ExtractionResult extractPicturesOnly(DefRecordReader& records, const std::string
     ExtractionOutput output(folder, pathFromText(defName), existing, fileNames(pictures, pictureNames), result.listing);
     const Palette palette = defPalette(def);
     for (const auto& picture : pictures)
-        output.addPicture(drawRecord(records.record(picture.offset).box, listed.at(picture.offset).placement, palette));
+        output.addPicture(pictureOf(records.record(picture.offset).box, listed.at(picture.offset).placement, palette));
     output.commit(defListing(def, defName, reason, listed));
     return result;
 }
@@ -321,7 +329,7 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     const Palette palette = defPalette(info);
     const PictureSize firstSize{first.width, first.height};
     for (std::size_t p = 0; p < pictures.size(); ++p) {
-        const Bitmap picture = drawRecord(records.record(pictures[p].offset).box, placements[p], palette);
+        const Bitmap picture = pictureOf(records.record(pictures[p].offset).box, placements[p], palette);
         std::string why;
         const std::optional<Bytes> again = encodeAgain(picture, layout, firstSize, why);
         if (!again)

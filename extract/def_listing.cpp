@@ -1,5 +1,6 @@
 #include "extract/def_listing.h"
 
+#include "core/ascii_text.h"
 #include "core/printable_text.h"
 
 #include <cstdio>
@@ -7,11 +8,6 @@
 namespace spritel {
 
 namespace {
-
-std::string count(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 std::string hexCode(std::uint32_t value)
 {
@@ -28,12 +24,12 @@ std::string defListing(const DefOutline& def, const std::string& defName, const 
     std::string text = terminalText(defName) + ": its frames as pictures, without a project";
     text += reason.empty() ? "\n" : " (" + reason + ")\n";
     text += "type code " + hexCode(def.typeCode) + ", size " + std::to_string(def.width) + " x "
-            + std::to_string(def.height) + ", " + count(def.groups.size(), "group", "groups") + "\n";
+            + std::to_string(def.height) + ", " + counted(def.groups.size(), "group", "groups") + "\n";
     std::size_t frame = 0;
     for (std::size_t g = 0; g < def.groups.size(); ++g) {
         const DefGroupInfo& group = def.groups[g];
         text += "\ngroup " + std::to_string(group.number) + " (position " + std::to_string(g + 1) + "): "
-                + count(group.offsets.size(), "frame", "frames") + "\n";
+                + counted(group.offsets.size(), "frame", "frames") + "\n";
         for (std::size_t e = 0; e < group.offsets.size(); ++e) {
             const std::uint32_t offset = group.offsets[e];
             const ListedPicture& picture = pictures.at(offset);

@@ -31,6 +31,7 @@ ExtractionOutput::ExtractionOutput(const std::filesystem::path& folder, const st
                                    const std::filesystem::path& text)
     : folder_(folder)
     , existing_(existing)
+    , staged_(pictures.size() + 1)
 {
     const auto subfolders = subfoldersOf(pictures);
     for (const auto& subfolder : subfolders) {
@@ -57,14 +58,13 @@ ExtractionOutput::ExtractionOutput(const std::filesystem::path& folder, const st
         if (error)
             throw Error(displayPath(folder / subfolder) + ": cannot create the folder: " + error.message());
     }
-    staged_.reserve(outputs_.size());
 }
 
 ExtractionOutput::~ExtractionOutput()
 {
     if (committed_)
         return;
-    staged_.clear(); // temporary files go before their folders
+    staged_.discard(); // temporary files go before their folders
     std::error_code ignored;
     for (const auto& made : madeFolders_)
         std::filesystem::remove(made, ignored); // only when empty
@@ -73,16 +73,14 @@ ExtractionOutput::~ExtractionOutput()
 void ExtractionOutput::addPicture(const Bitmap& picture)
 {
     const std::filesystem::path& destination = outputs_.at(staged_.size());
-    StagedFile& file = staged_.emplace_back(destination, existing_);
-    file.write(isPngName(displayPath(destination.filename())) ? encodePng(picture) : encodeBitmap(picture));
-    file.finish();
+    staged_.add(destination, existing_,
+                isPngName(displayPath(destination.filename())) ? encodePng(picture) : encodeBitmap(picture));
 }
 
 void ExtractionOutput::commit(const std::string& text)
 {
-    staged_.emplace_back(outputs_.back(), existing_)
-        .write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    commitTogether(staged_);
+    staged_.add(outputs_.back(), existing_, text);
+    staged_.commit();
     committed_ = true;
 }
 

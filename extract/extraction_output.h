@@ -32,7 +32,7 @@ private:
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> outputs_; // the pictures, then the text file
     ExistingFile existing_;
-    std::vector<StagedFile> staged_;
+    StagedFiles staged_;
     std::vector<std::filesystem::path> madeFolders_;
     bool committed_ = false;
 };

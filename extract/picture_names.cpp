@@ -1,9 +1,9 @@
 #include "extract/picture_names.h"
 
+#include "core/ascii_text.h"
 #include "core/windows1250.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace spritel {
@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::size_t kNameLength = 8; // a stored name's characters before ".pcx"
 constexpr unsigned char kPadding = 0xCD;
-
-bool endsWithNoCase(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size()
-           && std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-}
 
 bool hasPictureExtension(std::string_view name) { return endsWithNoCase(name, ".bmp") || endsWithNoCase(name, ".png"); }
 
@@ -81,7 +74,7 @@ std::string lowerCase(const std::string& name)
         const auto b = static_cast<unsigned char>(c);
         unsigned char lower = b;
         if (b < 0x80)
-            lower = static_cast<unsigned char>(std::tolower(b));
+            lower = static_cast<unsigned char>(asciiLower(c));
         else if ((b >= 0x8A && b <= 0x8F && b != 0x8B) || b == 0xA3 || b == 0xAA || b == 0xAF)
             lower = static_cast<unsigned char>(b + 0x10); // Š Ś Ť Ž Ź, Ł Ş Ż
         else if (b == 0xA5 || b == 0xBC)

@@ -205,21 +205,4 @@ PicturePlacement placeRecord(const RebuildLayout& layout, const RecordFacts& rec
     return p;
 }
 
-Bitmap drawRecord(const Bitmap& box, const PicturePlacement& placement, const Palette& palette)
-{
-    Bitmap picture(static_cast<std::int32_t>(placement.width), static_cast<std::int32_t>(placement.height), 0);
-    picture.palette = palette;
-    for (std::int32_t y = 0; y < box.height; ++y) {
-        const std::int64_t py = placement.boxTop + y;
-        if (py >= placement.height)
-            break;
-        for (std::int32_t x = 0; x < box.width; ++x) {
-            const std::int64_t px = placement.boxLeft + x;
-            if (px < placement.width)
-                picture.at(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py)) = box.at(x, y);
-        }
-    }
-    return picture;
-}
-
 } // namespace spritel

@@ -51,8 +51,4 @@ struct PicturePlacement {
 };
 PicturePlacement placeRecord(const RebuildLayout& layout, const RecordFacts& record, bool isFirst);
 
-// The record's box drawn into a picture placed so (index 0 elsewhere); the size must have been
-// checked.
-Bitmap drawRecord(const Bitmap& box, const PicturePlacement& placement, const Palette& palette);
-
 } // namespace spritel

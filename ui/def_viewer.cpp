@@ -5,6 +5,7 @@
 #include "core/file_io.h"
 #include "core/group_names.h"
 #include "core/limits.h"
+#include "decode/frame_canvas.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
@@ -101,18 +102,12 @@ QImage frameCanvasImage(const DefFileHead& def, const DecodedFrame& frame, bool 
         if (i == 0 || markSpecial)
             colours[static_cast<std::size_t>(i)] = specialIndexColour(i).rgba();
 
-    const Bitmap& box = frame.box;
-    for (int y = 0; y < box.height; ++y) {
-        const int canvasY = static_cast<int>(h.topMargin) + y;
-        if (canvasY < 0 || canvasY >= height)
-            continue;
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(canvasY));
-        for (int x = 0; x < box.width; ++x) {
-            const int canvasX = static_cast<int>(h.leftMargin) + x;
-            if (canvasX >= 0 && canvasX < width)
-                line[canvasX] = colours[box.at(x, y)];
-        }
-    }
+    forEachBoxRowOnCanvas(frame.box, h.leftMargin, h.topMargin, width, height,
+                          [&](std::int64_t x, std::int64_t y, std::span<const std::uint8_t> pixels) {
+                              QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y))) + x;
+                              for (const std::uint8_t index : pixels)
+                                  *line++ = colours[index];
+                          });
     return image;
 }
 

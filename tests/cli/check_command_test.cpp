@@ -381,6 +381,29 @@ TEST(JsonText, StringsStayValidJsonAndNamesKeepTheirBytes)
     EXPECT_EQ(std::string(chars.begin(), chars.end()), bytes);
 }
 
+// The layout every --json report has: one member a line at each level of blocks and arrays, an
+// empty array closed on its own line, small objects and arrays on one line.
+TEST(JsonText, BlocksAndArraysKeepTheirLayout)
+{
+    const std::string inner = jsonArray({jsonObject({jsonField("n", 1), jsonField("s", jsonString("x"))})}, "    ");
+    const std::string document = jsonBlock({jsonField("count", std::size_t{2}), jsonField("none", jsonArray({}, "  ")),
+                                            jsonField("inline", jsonInlineArray({"1", "null"})),
+                                            jsonField("groups", jsonArray({jsonObject({jsonField("frames", inner)}), "{}"}, "  "))});
+    EXPECT_EQ(document, "{\n"
+                        "  \"count\": 2,\n"
+                        "  \"none\": [],\n"
+                        "  \"inline\": [1, null],\n"
+                        "  \"groups\": [\n"
+                        "    {\"frames\": [\n"
+                        "      {\"n\": 1, \"s\": \"x\"}\n"
+                        "    ]},\n"
+                        "    {}\n"
+                        "  ]\n"
+                        "}");
+    EXPECT_EQ(json::parse(document)["groups"][0]["frames"][0]["s"], "x");
+    EXPECT_EQ(jsonInlineArray({}), "[]");
+}
+
 TEST(Colours, OnlyOnATerminalWithoutNoColor)
 {
     EXPECT_TRUE(colourWanted(true, nullptr, "xterm"));

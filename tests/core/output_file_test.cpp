@@ -396,6 +396,69 @@ TEST(OutputFile, CommitTogetherUndoesEveryRenameWhenOneFails)
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.def", "c.bmp", "link.def"}));
 }
 
+// A group puts every file in place at commit, a replaced one keeping its permission bits, and a
+// file the caller staged itself goes in with the others.
+TEST(StagedFiles, CommitPutsEveryFileInPlaceTogether)
+{
+    TempDir dir;
+    writeText(dir / "old.def", "old");
+    fs::permissions(dir / "old.def", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    StagedFile own(dir / "own.def");
+    own.write(Bytes{'o', 'w', 'n'});
+    {
+        StagedFiles group(3);
+        group.add(dir / "old.def", ExistingFile::ReplaceThroughLink, std::string("replaced"));
+        group.add(dir / "new.bmp", ExistingFile::Refuse, Bytes{'b', 'm', 'p'});
+        group.add(std::move(own));
+        EXPECT_EQ(group.size(), 3u);
+        EXPECT_EQ(readText(dir / "old.def"), "old") << "nothing changes before the commit";
+        group.commit();
+    }
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"new.bmp", "old.def", "own.def"}));
+    EXPECT_EQ(readText(dir / "old.def"), "replaced");
+    EXPECT_EQ(readText(dir / "new.bmp"), "bmp");
+    EXPECT_EQ(readText(dir / "own.def"), "own");
+    EXPECT_EQ(fs::status(dir / "old.def").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Whether a group fails while its files are added or while they are renamed, every destination
+// stays as it was and no temporary file is left once the group is gone.
+TEST(StagedFiles, FailureLeavesEveryDestinationAsItWas)
+{
+    enum class Fault { RefusedWhileAdding, RenameFailsAtCommit };
+    const struct {
+        Fault fault;
+        const char* what;
+        std::vector<std::string> namesAfter;
+    } cases[] = {
+        {Fault::RefusedWhileAdding, "refused while adding", {"a.def", "taken.bmp"}},
+        {Fault::RenameFailsAtCommit, "rename fails at commit", {"a.def", "c.bmp", "taken.bmp"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeText(dir / "a.def", "old a");
+        writeText(dir / "taken.bmp", "theirs");
+        {
+            StagedFiles group;
+            group.add(dir / "a.def", ExistingFile::ReplaceThroughLink, std::string("new a"));
+            group.add(dir / "b.bmp", ExistingFile::Refuse, std::string("new b"));
+            if (c.fault == Fault::RefusedWhileAdding) {
+                EXPECT_THROW(group.add(dir / "taken.bmp", ExistingFile::Refuse, std::string("new")), OutputExistsError);
+            } else {
+                group.add(dir / "c.bmp", ExistingFile::ReplaceItself, std::string("new c"));
+                // A folder that appeared meanwhile: no file can be renamed over it.
+                fs::create_directory(dir / "c.bmp");
+                writeText(dir / "c.bmp" / "inside", "x");
+                EXPECT_THROW(group.commit(), Error);
+            }
+        }
+        EXPECT_EQ(namesIn(dir.path()), c.namesAfter) << c.what;
+        EXPECT_EQ(readText(dir / "a.def"), "old a") << c.what;
+        EXPECT_EQ(readText(dir / "taken.bmp"), "theirs") << c.what;
+    }
+}
+
 TEST(OutputFile, SameFileIsFoundThroughLinksAndBeforeItExists)
 {
     TempDir dir;

@@ -279,6 +279,15 @@ TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeRead)
     writeFileAtomically(dir / "cut.def", cut);
     EXPECT_THROW(extractDef(dir / "cut.def", dir / "missing"), DecodeError);
     EXPECT_FALSE(fs::exists(dir / "missing"));
+    // A caller that handles every Error handles a damaged DEF too, and can still tell where.
+    try {
+        (void)extractDef(dir / "cut.def", dir / "missing");
+        ADD_FAILURE() << "a cut DEF was extracted";
+    } catch (const Error& e) {
+        const auto* damage = dynamic_cast<const DecodeError*>(&e);
+        ASSERT_NE(damage, nullptr) << e.what();
+        EXPECT_LE(damage->offset(), cut.size());
+    }
 }
 
 // The names come from the DEF: a file already standing under the last of them (the project)

@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PictureFormat format = size > 0 && (data[size - 1] & 1) ? PictureFormat::Png : PictureFormat::Bmp;
     try {
         (void)extractDef(def, folder.path() / "out", {.format = format});
-    } catch (const DecodeError&) {
-    } catch (const Error&) {
+    } catch (const Error&) { // a damaged DEF (DecodeError) or a refused picture
     }
     return 0;
 }

@@ -1,9 +1,9 @@
 // The DEF viewer's keys (real key events to its window), its backgrounds, "Zapisz GIF..." (the
 // same bytes as `spritel preview`, the same refusals) and "Otwórz..." (a bad file keeps the shown
 // one).
-#include "compile/def_build.h"
 #include "core/file_io.h"
 #include "tests/ui/scripted_dialogs.h"
+#include "tests/ui/two_group_def.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/def_viewer.h"
 
@@ -32,22 +32,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder_.isValid());
-        using spritel::ui::test::writeBmp;
-        writeBmp(folder_.path(), u"a1.bmp"_s, 8, 6);
-        writeBmp(folder_.path(), u"a2.bmp"_s, 8, 6, 4);
-        writeBmp(folder_.path(), u"a3.bmp"_s, 8, 6, 8);
-        writeBmp(folder_.path(), u"b1.bmp"_s, 8, 6);
-        writeBmp(folder_.path(), u"b2.bmp"_s, 8, 6, 12);
-        spritel::Project project;
-        for (const char* entry : {"a1.bmp", "a2.bmp", "a3.bmp", "-", "b1.bmp", "b2.bmp"})
-            project.frames.append(entry[0] == '-' ? spritel::kSeparatorText : std::string(entry));
-        project.frames.setGroupNumber(0, 3);
-        project.settings.defPath = "test.def";
-        project.settings.frameType = 0;
-        project.folder = spritel::pathFromText(folder_.path().toStdString());
-        spritel::BuildReporter quiet;
-        QCOMPARE(spritel::buildDef(project, quiet).groupCount, 2u);
-        def_ = folder_.filePath(u"test.def"_s);
+        def_ = spritel::ui::test::writeTwoGroupDef(folder_.path());
     }
 
     // Keys typed into the window, whichever list has the focus.

@@ -1,7 +1,6 @@
 // The DEF viewer: a DEF built here is listed group by group and frame by frame, played and
 // stepped, drawn zoomed with its special indices picked out; a damaged DEF shows one error box;
 // the main window opens viewers through Ctrl+D and a dropped .def file.
-#include "compile/def_build.h"
 #include "compile/def_container.h"
 #include "core/output_file.h"
 #include "encode/frame_record.h"
@@ -9,6 +8,7 @@
 #include "core/file_io.h"
 #include "core/group_names.h"
 #include "tests/ui/scripted_dialogs.h"
+#include "tests/ui/two_group_def.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/back2.h"
 #include "ui/def_viewer.h"
@@ -59,22 +59,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder_.isValid());
-        using spritel::ui::test::writeBmp;
-        writeBmp(folder_.path(), u"a1.bmp"_s, 8, 6);
-        writeBmp(folder_.path(), u"a2.bmp"_s, 8, 6, 4);
-        writeBmp(folder_.path(), u"a3.bmp"_s, 8, 6, 8);
-        writeBmp(folder_.path(), u"b1.bmp"_s, 8, 6);
-        writeBmp(folder_.path(), u"b2.bmp"_s, 8, 6);
-        spritel::Project project;
-        for (const char* entry : {"a1.bmp", "a2.bmp", "a3.bmp", "-", "b1.bmp", "b2.bmp"})
-            project.frames.append(entry[0] == '-' ? spritel::kSeparatorText : std::string(entry));
-        project.settings.defPath = "test.def";
-        project.settings.frameType = 0;
-        project.folder = spritel::pathFromText(folder_.path().toStdString());
-        spritel::BuildReporter quiet;
-        const spritel::BuildResult result = spritel::buildDef(project, quiet);
-        QCOMPARE(result.groupCount, 2u);
-        def_ = folder_.filePath(u"test.def"_s);
+        def_ = spritel::ui::test::writeTwoGroupDef(folder_.path());
 
         damaged_ = folder_.filePath(u"damaged.def"_s);
         spritel::ui::test::writeAll(damaged_, spritel::ui::test::readAll(def_).left(60));
