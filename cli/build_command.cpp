@@ -12,6 +12,7 @@
 #include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/file_pattern.h"
 #include "core/printable_text.h"
 #include "deflist/deflist.h"
 #include "deflist/settings_block.h"
@@ -171,22 +172,25 @@ namespace spritel::cli {
 
 namespace {
 
-// The DEF a --group build writes without -o: named after the folder of its first pattern (the
-// current folder's name for a pattern without one), in the current folder.
+// The DEF a --group build writes without -o: named after the folder its first pattern looks in
+// (the fixed part before any wildcard; the current folder for a pattern without a folder), in
+// the current folder.
 std::filesystem::path defaultGroupOutput(const std::vector<GroupSource>& groups)
 {
-    std::filesystem::path folder = pathFromText(groups.front().patterns.front());
-    if (!folder.has_filename() || folder.filename() == ".") // "tiles/": the folder itself
-        folder = folder.parent_path();
-    else if (folder.has_parent_path() || folder.string().find_first_of("*?[") != std::string::npos)
-        folder = folder.parent_path(); // "knight/*.bmp", "walk*.bmp": the folder it names
-    else {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error))
-            folder = folder.parent_path(); // one file of the current folder
+    const std::string& pattern = groups.front().patterns.front();
+    std::error_code error;
+    std::filesystem::path folder;
+    if (hasWildcard(pattern)) {
+        const std::string fixed = pattern.substr(0, pattern.find_first_of("*?["));
+        folder = pathFromText(fixed.substr(0, fixed.find_last_of("/\\") + 1)); // "knight/" of "knight/walk*.bmp"
+    } else if (std::filesystem::is_directory(pathFromText(pattern), error)) {
+        folder = pathFromText(pattern);
+    } else {
+        folder = pathFromText(pattern).parent_path();
     }
-    std::string name = displayPath(std::filesystem::absolute(folder).lexically_normal().filename());
-    if (name.empty() || name == "." || name == "/")
+    const auto absolute = std::filesystem::absolute(folder.empty() ? std::filesystem::path(".") : folder, error).lexically_normal();
+    std::string name = displayPath(absolute.has_filename() ? absolute.filename() : absolute.parent_path().filename());
+    if (error || name.empty() || name == "." || name == "..")
         name = "frames";
     return pathFromText(name + ".def");
 }

@@ -167,14 +167,11 @@ void refuseCompanionsOverInputs(const Project& project, const BuildPlan& plan, c
 // fault in any of them (a missing folder, a full disk) leaves every one as it was.
 void commitOutputs(StagedFile& def, const BuildResult& result, const BuildOutputs& outputs)
 {
-    std::vector<StagedFile> staged;
-    staged.reserve(outputs.companions.size() + 1);
-    staged.push_back(std::move(def));
-    for (const auto& companion : outputs.companions) {
-        const std::string text = companion.text(result);
-        staged.emplace_back(companion.path).write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    }
-    commitTogether(staged);
+    StagedFiles staged(outputs.companions.size() + 1);
+    staged.add(std::move(def));
+    for (const auto& companion : outputs.companions)
+        staged.add(companion.path, ExistingFile::ReplaceThroughLink, companion.text(result));
+    staged.commit();
 }
 
 // Encodes every frame and hands the DEF to its destination: standard output, or the DEF file and

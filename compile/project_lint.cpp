@@ -156,7 +156,9 @@ private:
         const BuildSettings& s = in_.project.settings;
         if (sizes.empty())
             return;
-        const bool raw = frameFormatOf(s.frameType) == FrameFormat::Raw;
+        // A frame type no item has is reported by the settings check alone.
+        const bool known = s.frameType >= 0 && s.frameType < kFrameTypeCount;
+        const bool raw = known && frameFormatOf(s.frameType) == FrameFormat::Raw;
         const FrameSize& first = sizes.front();
         for (const auto& size : sizes) {
             const std::string& text = list_[size.index].text;

@@ -78,7 +78,7 @@ TEST_F(SpritelCommandsFit, CheckTakesNoBuildOnlyOption)
 {
     writeDef();
     test::writeText(dir / "p.h3l", "a.bmp\nb.bmp\n");
-    for (const std::vector<std::string> extra :
+    for (const std::vector<std::string>& extra :
          {std::vector<std::string>{"--depfile", "k.d"}, {"-j", "2"}, {"--share-frames"}, {"--yes"}, {"--print-inputs"}}) {
         std::vector<std::string> args{"check", "p.h3l"};
         args.insert(args.end(), extra.begin(), extra.end());

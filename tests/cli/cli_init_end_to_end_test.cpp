@@ -144,11 +144,13 @@ TEST_F(SpritelInit, InitThenBuildEqualsBuildWithGroups)
     EXPECT_EQ(readFile(dir / "direct.def"), readFile(dir / "mod/walk.def"));
 }
 
-TEST_F(SpritelInit, BuildWithGroupsNeedsAnOutputAndNoProject)
+// Without -o the DEF is named after the folder the frames are in; a project and --group together
+// are refused.
+TEST_F(SpritelInit, BuildWithGroupsNamesItsOutputAndTakesNoProject)
 {
-    const auto noOutput = spritel({"build", "--group", "0", "walk1.bmp"});
-    EXPECT_EQ(noOutput.exitCode, 2);
-    EXPECT_TRUE(noOutput.err.starts_with("spritel build: --group: needs -o FILE")) << noOutput.err;
+    const auto noOutput = spritel({"build", "--group", "0", "walk1.bmp", "-q"});
+    EXPECT_EQ(noOutput.exitCode, 0) << noOutput.err;
+    EXPECT_TRUE(fs::exists(dir / (dir.path().filename().string() + ".def")));
     const auto both = spritel({"build", "p.h3l", "-o", "x.def", "--group", "0", "walk1.bmp"});
     EXPECT_EQ(both.exitCode, 2);
     EXPECT_TRUE(both.err.starts_with("spritel build: --group: builds without a project")) << both.err;

@@ -109,7 +109,7 @@ TEST_F(SpritelOutputs, OutputThatIsOneOfTheInputsIsRefused)
     fs::create_directory(dir / "x");
     fs::copy_file(dir / "t.def", dir / "x" / "piece.h3l");
     fs::create_symlink("c.def", dir / "link.png");
-    fs::create_hard_link(dir / "c.def", dir / "hard.png");
+    fs::create_hard_link(dir / "c.def", dir / "hard.gif");
     fs::create_symlink(fs::path("t") / "creature.h3l", dir / "link.d");
     fs::create_directory(dir / "bmp");
     fs::copy_file(dir / "t" / "mossat01.bmp", dir / "bmp" / "mossat01.bmp");
@@ -126,7 +126,7 @@ TEST_F(SpritelOutputs, OutputThatIsOneOfTheInputsIsRefused)
         {{"build", build, "-o", "t.def", "--depfile", "t/mossat01.bmp"}, "the dependency file would replace the bitmap of entry"},
         {{"preview", "c.def", "--sheet", "-o", "c.def"}, "the preview would replace the DEF file it shows"},
         {{"preview", "c.def", "--sheet", "-o", "link.png"}, "the preview would replace the DEF file it shows"},
-        {{"preview", "c.def", "--group", "0", "-o", "hard.png"}, "the preview would replace the DEF file it shows"},
+        {{"preview", "c.def", "--group", "0", "-o", "hard.gif"}, "the preview would replace the DEF file it shows"},
         {{"extract", "x/piece.h3l", "-o", "x", "--force"}, "would replace the DEF file it reads"},
         {{"convert", "bmp/mossat01.bmp", "-o", "bmp", "--force"}, "would replace one of its inputs"},
     };
