@@ -254,7 +254,7 @@ TEST(DefExtraction, PictureNamesLeadBackToTheFrameNames)
     std::vector<std::string> expectedChanged;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(project.frames[i].text, cases[i].file);
-        EXPECT_TRUE(fs::exists(dir / "parts" / cases[i].file)) << cases[i].file;
+        EXPECT_TRUE(fs::exists(dir / "parts" / pathFromText(cases[i].file))) << cases[i].file;
         EXPECT_EQ(frameName(cases[i].file, "") == groups[0].names[i], cases[i].comesBack) << cases[i].file;
         if (!cases[i].comesBack)
             expectedChanged.push_back(cases[i].stored);
