@@ -30,55 +30,26 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// The round trips are run once and looked at by each test below.
-class RoundTrip : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        outcomes_ = new std::vector<RoundTripOutcome>;
-        tally_ = new RoundTripTally;
-        for (std::uint32_t seed = kFirstSeed; seed - kFirstSeed < kProjects; ++seed) {
-            outcomes_->push_back(test::runRoundTrip(seed));
-            tally_->add(outcomes_->back());
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete outcomes_;
-        delete tally_;
-        outcomes_ = nullptr;
-        tally_ = nullptr;
-    }
-
-    static const std::vector<RoundTripOutcome>& outcomes() { return *outcomes_; }
-    static const RoundTripTally& tally() { return *tally_; }
-
-private:
-    inline static std::vector<RoundTripOutcome>* outcomes_ = nullptr;
-    inline static RoundTripTally* tally_ = nullptr;
-};
-
-// Same type code, size and palette, the same groups with the same numbers and frame counts, and
-// every frame in the same format with the same box and pixels, whatever the settings.
-TEST_F(RoundTrip, EveryProjectKeepsItsPictures)
+// One test, so that the round trips run once (ctest runs every test in a process of its own).
+TEST(RoundTrip, RandomProjectsComeBack)
 {
-    for (const auto& outcome : outcomes())
+    std::vector<RoundTripOutcome> outcomes;
+    RoundTripTally tally;
+    for (std::uint32_t seed = kFirstSeed; seed - kFirstSeed < kProjects; ++seed) {
+        outcomes.push_back(test::runRoundTrip(seed));
+        tally.add(outcomes.back());
+    }
+    std::cout << "round trip, seeds " << kFirstSeed << " to " << kFirstSeed + kProjects - 1 << ": "
+              << tally.summaryLine() << std::endl;
+
+    for (const auto& outcome : outcomes) {
+        // Same type code, size and palette, the same groups with the same numbers and frame
+        // counts, and every frame in the same format with the same box and pixels.
         EXPECT_TRUE(outcome.keepsPictures()) << seedAndLabel(outcome) << ":" << joined(outcome.losses);
-}
-
-// A frame name may come back changed only when the extraction listed it as one it cannot give back.
-TEST_F(RoundTrip, FrameNamesChangeOnlyWhereTheExtractionSaysSo)
-{
-    for (const auto& outcome : outcomes())
+        // A frame name comes back changed only where the extraction listed it.
         EXPECT_TRUE(outcome.unlistedNames.empty())
             << seedAndLabel(outcome) << ": names changed without being listed:" << joined(outcome.unlistedNames);
-}
-
-// A project that does not come back byte for byte was told so by the extraction, and one that
-// does was not told otherwise.
-TEST_F(RoundTrip, TheExtractionSaysWhenTheBytesWillDiffer)
-{
-    for (const auto& outcome : outcomes()) {
+        // Other bytes only where the extraction said why, and no reason for the same bytes.
         if (!outcome.byteForByte) {
             EXPECT_FALSE(outcome.rebuildDifferences.empty())
                 << seedAndLabel(outcome) << ": other bytes, and the extraction gave no reason";
@@ -88,19 +59,10 @@ TEST_F(RoundTrip, TheExtractionSaysWhenTheBytesWillDiffer)
                 << joined(outcome.rebuildDifferences);
         }
     }
-}
+    EXPECT_GE(tally.byteForByteRate(), 95.0);
 
-TEST_F(RoundTrip, NearlyEveryProjectComesBackByteForByte)
-{
-    std::cout << "round trip, seeds " << kFirstSeed << " to " << kFirstSeed + kProjects - 1 << ": "
-              << tally().summaryLine() << std::endl;
-    EXPECT_GE(tally().byteForByteRate(), 95.0);
-}
-
-// The projects drawn cover every kind of setting and file the generator knows: a change that
-// stopped drawing one would leave it untested without a word.
-TEST_F(RoundTrip, TheProjectsDrawEveryKindOfSetting)
-{
+    // The projects drawn cover every kind of setting and file the generator knows: a change that
+    // stopped drawing one would leave it untested without a word.
     const char* const kinds[] = {
         "frame type 0", "frame type 1", "frame type 2", "frame type 3", "own numbers", "numbers past 255",
         "first smaller", "first larger", "own sizes", "shadow", "border", "palette check", "other palettes",
@@ -109,7 +71,7 @@ TEST_F(RoundTrip, TheProjectsDrawEveryKindOfSetting)
         "file listed again", "twin files", "no final separator", "names short", "names of 8", "names padded",
         "names cut to one", "names with blanks", "names Polish", "names .BMP", "png frames", "subfolder"};
     for (const char* kind : kinds)
-        EXPECT_TRUE(tally().traits.contains(kind)) << "no project drew '" << kind << "'";
+        EXPECT_TRUE(tally.traits.contains(kind)) << "no project drew '" << kind << "'";
 }
 
 // One seed gives one project: the same settings, list and files, wherever it is written.
