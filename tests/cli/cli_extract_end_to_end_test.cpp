@@ -90,15 +90,21 @@ TEST(SpritelExtract, SharedFramesComeBackWithShareFrames)
     EXPECT_EQ(parseDef(readFile(dir / "apart.def")).frames.size(), 3u);
 }
 
-// A DEF cut short is reported with the byte of its first fault, and no folder or file appears.
-TEST(SpritelExtract, DamagedDefWritesNothing)
+// DIR/whole.def, one frame in one group, built by the program from DIR/p.h3l.
+void buildOneFrameDef(const fs::path& dir)
 {
-    test::TempDir dir;
     writeBitmap(dir / "a.bmp", test::figure(0));
     BuildSettings settings;
     settings.defPath = "whole.def";
     test::writeText(dir / "p.h3l", test::defListText({"a.bmp", S}, settings));
-    ASSERT_EQ(spritel({"build", "p.h3l", "-q"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(spritel({"build", "p.h3l", "-q"}, dir).exitCode, 0);
+}
+
+// A DEF cut short is reported with the byte of its first fault, and no folder or file appears.
+TEST(SpritelExtract, DamagedDefWritesNothing)
+{
+    test::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(buildOneFrameDef(dir.path()));
     const Bytes whole = readFile(dir / "whole.def");
     writeFileAtomically(dir / "cut.def", std::span(whole.data(), whole.size() - 3));
 
@@ -114,11 +120,7 @@ TEST(SpritelExtract, DamagedDefWritesNothing)
 TEST(SpritelExtract, PicturesOnlyAndDifferencesAreSaid)
 {
     test::TempDir dir;
-    writeBitmap(dir / "a.bmp", test::figure(0));
-    BuildSettings settings;
-    settings.defPath = "whole.def";
-    test::writeText(dir / "p.h3l", test::defListText({"a.bmp", S}, settings));
-    ASSERT_EQ(spritel({"build", "p.h3l", "-q"}, dir.path()).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(buildOneFrameDef(dir.path()));
     Bytes odd = readFile(dir / "whole.def");
     odd[0] = 0x30; // a type code no DEF type gives
     writeFileAtomically(dir / "odd.def", odd);
