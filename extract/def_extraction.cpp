@@ -9,6 +9,7 @@
 #include "core/printable_text.h"
 #include "core/settings.h"
 #include "decode/def_reader.h"
+#include "decode/frame_decode.h"
 #include "decode/frame_canvas.h"
 #include "deflist/deflist.h"
 #include "extract/def_listing.h"
@@ -329,13 +330,15 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     const Palette palette = defPalette(info);
     const PictureSize firstSize{first.width, first.height};
     for (std::size_t p = 0; p < pictures.size(); ++p) {
-        const Bitmap picture = pictureOf(records.record(pictures[p].offset).box, placements[p], palette);
+        // One read of the record serves both its pixels and the comparison with its bytes.
+        const Bytes stored = records.recordBytes(pictures[p].offset);
+        const Bitmap picture = pictureOf(decodeFrameRecord(stored, pictures[p].offset).box, placements[p], palette);
         std::string why;
         const std::optional<Bytes> again = encodeAgain(picture, layout, firstSize, why);
         if (!again)
             why = "a build refuses its picture: " + why;
         else
-            why = recordDifference(records.recordBytes(pictures[p].offset), *again);
+            why = recordDifference(stored, *again);
         if (!why.empty())
             differences.push_back(frameLabel(pictures[p], files[p]) + ": " + why);
         output.addPicture(picture);
