@@ -18,13 +18,14 @@ CliReporter::CliReporter(Console& console, bool showProgress, bool continueAfter
 {
 }
 
-void CliReporter::gauge(int value)
+void CliReporter::progress(const BuildProgress& progress)
 {
-    gauge_ = value;
-    if (value == 0) // the build's last step: the gauge goes back to rest
+    if (progress.phase == BuildPhase::Finished) {
         clear();
-    else
-        draw();
+        return;
+    }
+    percent_ = progress.entryCount == 0 ? 0 : static_cast<int>(progress.entriesDone * 100 / progress.entryCount);
+    draw();
 }
 
 void CliReporter::frameStarted(std::size_t number, std::size_t count, const std::string& entry)
@@ -58,7 +59,7 @@ void CliReporter::draw()
 {
     if (!showProgress_)
         return;
-    console_.err << kEraseLine << progressLine(gauge_, frame_, frameCount_, entry_, console_.columns) << std::flush;
+    console_.err << kEraseLine << progressLine(percent_, frame_, frameCount_, entry_, console_.columns) << std::flush;
     drawn_ = true;
 }
 

@@ -14,7 +14,7 @@ class CliReporter : public BuildReporter {
 public:
     CliReporter(Console& console, bool showProgress, bool continueAfterWarnings);
 
-    void gauge(int value) override;
+    void progress(const BuildProgress& progress) override;
     void frameStarted(std::size_t number, std::size_t count, const std::string& entry) override;
     void paletteWarning(const PaletteMismatch& mismatch) override;
     bool continueAfterPaletteWarnings() override { return continueAfterWarnings_; }
@@ -33,7 +33,7 @@ private:
     bool continueAfterWarnings_;
     bool drawn_ = false;
     std::vector<std::string>* collected_ = nullptr;
-    int gauge_ = 0;
+    int percent_ = 0; // of the list entries passed
     std::size_t frame_ = 0;
     std::size_t frameCount_ = 0;
     std::string entry_;

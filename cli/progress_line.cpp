@@ -10,10 +10,10 @@ constexpr int kBarWidth = 24;
 
 } // namespace
 
-std::string progressLine(int gauge, std::size_t frame, std::size_t frameCount, std::string_view entry,
+std::string progressLine(int done, std::size_t frame, std::size_t frameCount, std::string_view entry,
                          std::size_t columns)
 {
-    const int percent = std::clamp(gauge, 0, 100);
+    const int percent = std::clamp(done, 0, 100);
     const int filled = percent * kBarWidth / 100;
     std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#')
         + std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] ";

@@ -12,7 +12,6 @@
 #include "preprocess/palette_check.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -55,15 +54,18 @@ struct EncodedFrame {
     std::optional<MappingStats> mapping;
 };
 
-// The DEF of a checked plan into `sink`; `entryCount` is the list's length with its final
-// separator. Frames are read and encoded on all threads the options allow, and committed in list
-// order on this thread, which alone talks to the reporter. Moves the gauge from 5 to the end of
-// the block pass and returns the file's size.
-std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::size_t entryCount,
-                          BuildReporter& reporter, MappingSummary& mapping, int& gauge,
-                          const std::function<DefSink&()>& openSink)
+std::size_t entryCountWithFinalSeparator(const FrameList& list)
 {
-    reporter.gauge(gauge = 5);
+    return list.size() + (list.endsWithSeparator() ? 0 : 1);
+}
+
+// The DEF of a checked plan into `sink`. Frames are read and encoded on all threads the options allow, and committed in list order on this
+// thread, which alone talks to the reporter. Returns the file's size.
+std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, BuildReporter& reporter,
+                          MappingSummary& mapping, DefSink& sink)
+{
+    const std::size_t entryCount = entryCountWithFinalSeparator(project.frames);
+    reporter.progress({BuildPhase::Reading, 0, entryCount});
     stopIfRequested(reporter);
 
     std::vector<std::filesystem::path> paths;
@@ -81,9 +83,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
     const auto fullHeight = static_cast<std::uint16_t>(first.height);
     const std::int32_t defWidth = plan.canvas ? plan.canvas->width : first.width;
     const std::int32_t defHeight = plan.canvas ? plan.canvas->height : first.height;
-    reporter.gauge(gauge = 10);
-    reporter.gauge(gauge = 12);
-    reporter.gauge(gauge = 15);
+    reporter.progress({BuildPhase::Prepared, 0, entryCount});
 
     std::vector<DefGroupBlock> blocks;
     blocks.reserve(plan.groups.size());
@@ -93,7 +93,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
             block.names.push_back(plan.frames[f].name);
         blocks.push_back(std::move(block));
     }
-    DefWriter writer(openSink(), plan.typeCode, defWidth, defHeight, palette, blocks,
+    DefWriter writer(sink, plan.typeCode, defWidth, defHeight, palette, blocks,
                      project.options.shareIdenticalRecords);
 
     // Each worker reads into buffers of its own, kept from frame to frame; frame 1 is read already.
@@ -120,10 +120,9 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
     };
     OrderedWorkers<EncodedFrame> workers(plan.frames.size(), threads, 2 * std::size_t{threads}, encode);
 
-    const int step = entryCount < 80 ? 2 : 1;
     std::size_t next = 0;
     for (std::size_t position = 1; position <= entryCount; ++position) {
-        reporter.gauge(gauge += step);
+        reporter.progress({BuildPhase::Encoding, position, entryCount});
         if (next >= plan.frames.size() || plan.frames[next].position != position)
             continue; // a separator entry
         const PlannedFrame& frame = plan.frames[next];
@@ -136,13 +135,8 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, std::si
     }
     const std::uint64_t size = writer.finish();
     stopIfRequested(reporter);
-    reporter.gauge(gauge += 10);
+    reporter.progress({BuildPhase::Encoded, entryCount, entryCount});
     return size;
-}
-
-std::size_t entryCountWithFinalSeparator(const FrameList& list)
-{
-    return list.size() + (list.endsWithSeparator() ? 0 : 1);
 }
 
 // A companion replaces neither what the build reads nor the DEF file it writes.
@@ -177,23 +171,20 @@ void commitOutputs(StagedFile& def, const BuildResult& result, const BuildOutput
 // Encodes every frame and hands the DEF to its destination: standard output, or the DEF file and
 // its companions together.
 void compileAndCommit(const BuildPlan& plan, const Project& project, BuildReporter& reporter,
-                      const BuildOutputs& outputs, BuildResult& result, int& gauge)
+                      const BuildOutputs& outputs, BuildResult& result)
 {
-    const std::size_t entryCount = project.frames.size();
     if (outputs.stream) {
         // Standard output cannot be taken back: nothing goes there before every frame is encoded.
         MemoryDefSink sink;
-        result.fileSize = compilePlan(plan, project, entryCount, reporter, result.mapping, gauge,
-                                      [&]() -> DefSink& { return sink; });
+        result.fileSize = compilePlan(plan, project, reporter, result.mapping, sink);
         for (const auto& piece : sink.pieces())
             outputs.stream(piece);
     } else {
         // Records go into the staged file as they are made; the old DEF stays until commit.
-        std::optional<StagedFile> def;
-        std::optional<StagedDefSink> sink;
-        result.fileSize = compilePlan(plan, project, entryCount, reporter, result.mapping, gauge,
-                                      [&]() -> DefSink& { return sink.emplace(def.emplace(plan.output)); });
-        commitOutputs(*def, result, outputs);
+        StagedFile def(plan.output);
+        StagedDefSink sink(def);
+        result.fileSize = compilePlan(plan, project, reporter, result.mapping, sink);
+        commitOutputs(def, result, outputs);
     }
 }
 
@@ -202,11 +193,9 @@ void compileAndCommit(const BuildPlan& plan, const Project& project, BuildReport
 Bytes compileDef(const Project& project, BuildReporter& reporter)
 {
     const BuildPlan plan = planBuild(project, PlannedOutput::Stream);
-    int gauge = 0;
     MappingSummary mapping;
     MemoryDefSink sink;
-    compilePlan(plan, project, entryCountWithFinalSeparator(project.frames), reporter, mapping, gauge,
-                [&]() -> DefSink& { return sink; });
+    compilePlan(plan, project, reporter, mapping, sink);
     return sink.joined();
 }
 
@@ -227,11 +216,11 @@ void nameFrameEntry(const Error& error, const Project& project)
     }
 }
 
-BuildResult buildNamingNoEntry(Project& project, BuildReporter& reporter, const BuildOutputs& outputs);
+BuildResult buildNamingNoEntry(const Project& project, BuildReporter& reporter, const BuildOutputs& outputs);
 
 } // namespace
 
-BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
+BuildResult buildDef(const Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
 {
     try {
         return buildNamingNoEntry(project, reporter, outputs);
@@ -243,10 +232,10 @@ BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutpu
 
 namespace {
 
-BuildResult buildNamingNoEntry(Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
+BuildResult buildNamingNoEntry(const Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
 {
     BuildResult result;
-    FrameList& list = project.frames;
+    const FrameList& list = project.frames;
     if (list.empty()) {
         result.outcome = BuildOutcome::EmptyList;
         return result;
@@ -276,28 +265,24 @@ BuildResult buildNamingNoEntry(Project& project, BuildReporter& reporter, const 
         for (const auto& mismatch : findPaletteMismatches(list, project.folder, PaletteRule::ExactColours))
             reporter.paletteWarning(mismatch);
 
-    reporter.gauge(1);
-    if (!list.endsWithSeparator())
-        list.appendSeparator();
+    const std::size_t entryCount = entryCountWithFinalSeparator(list);
+    reporter.progress({BuildPhase::Checked, 0, entryCount});
+    result.addsFinalSeparator = !list.endsWithSeparator();
     reporter.groupCount(plan.groups.size());
 
-    int gauge = 1;
     result.groupCount = plan.groups.size();
     result.frameCount = plan.frames.size();
     result.output = plan.output;
     for (const auto& frame : plan.frames)
         result.inputs.push_back(frame.path);
     try {
-        compileAndCommit(plan, project, reporter, outputs, result, gauge);
+        compileAndCommit(plan, project, reporter, outputs, result);
     } catch (const BuildStopped&) {
         // The staged files are gone with the stack; what was on disk stays as it was.
         result.outcome = BuildOutcome::Stopped;
         return result;
     }
-    for (int i = 0; i < 3; ++i)
-        reporter.gauge(gauge += 10);
-    reporter.gauge(100);
-    reporter.gauge(0);
+    reporter.progress({BuildPhase::Finished, entryCount, entryCount});
     return result;
 }
 

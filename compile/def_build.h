@@ -16,13 +16,28 @@
 
 namespace spritel {
 
+// How far a build has come. The phases come in this order, each once, except Encoding, which
+// comes once per list entry (separators included, the final one too).
+enum class BuildPhase {
+    Checked,  // settings, list and outputs hold; nothing is read yet
+    Reading,  // the first frame is being read for the palette and the sizes
+    Prepared, // the palette and sizes are known: frames are about to be encoded
+    Encoding, // `entriesDone` of `entryCount` list entries are passed
+    Encoded,  // every record is in the DEF
+    Finished, // the DEF file and its companions are in place
+};
+
+struct BuildProgress {
+    BuildPhase phase = BuildPhase::Checked;
+    std::size_t entriesDone = 0;
+    std::size_t entryCount = 0; // the list's entries, with its final separator
+};
+
 // How a build talks to whoever started it (the window, the command line, a test).
 class BuildReporter {
 public:
     virtual ~BuildReporter() = default;
-    // The gauge: 1, 5, 10, 12, 15, a step per list entry, three steps of 10 ... 100, then 0.
-    // Values above 100 show as 100.
-    virtual void gauge(int /*value*/) {}
+    virtual void progress(const BuildProgress& /*progress*/) {}
     // Frame `number` of `count` (1-based, separators skipped) is about to be encoded.
     virtual void frameStarted(std::size_t /*number*/, std::size_t /*count*/, const std::string& /*entry*/) {}
     // The group count, once known.
@@ -59,6 +74,9 @@ struct BuildResult {
     std::filesystem::path output;              // the DEF file written; empty when streamed
     std::vector<std::filesystem::path> inputs; // every bitmap the build read, in list order
     MappingSummary mapping;                    // how true-colour frames were mapped, if any were
+    // The list lacks its final separator entry: the build went on as if it were there. A
+    // front-end that keeps the list adds it.
+    bool addsFinalSeparator = false;
 };
 
 // A file that changes together with the DEF file (a dependency file): its text is made from the
@@ -80,15 +98,14 @@ struct BuildOutputs {
 };
 
 // The build: checks the settings, the list's shape and the output, runs the palette check when
-// asked, appends a missing final separator entry to the project's list (it stays), encodes every
+// asked, takes a missing final separator entry as there (and says so in its result), encodes every
 // frame in memory and writes the DEF file and its companions together (a companion may be
 // neither the DEF file nor one of the build's inputs): all are replaced, or on
 // any error none is. Errors throw Error (SettingError for a setting) with a message that names
 // the frame, setting or file.
-BuildResult buildDef(Project& project, BuildReporter& reporter, const BuildOutputs& outputs = {});
+BuildResult buildDef(const Project& project, BuildReporter& reporter, const BuildOutputs& outputs = {});
 
-// The DEF file's bytes for a project whose list already ends with a separator entry, without
-// writing anything.
+// The DEF file's bytes, without writing anything.
 Bytes compileDef(const Project& project, BuildReporter& reporter);
 
 } // namespace spritel

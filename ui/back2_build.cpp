@@ -3,6 +3,7 @@
 
 #include "compile/def_build.h"
 #include "core/file_io.h"
+#include "ui/build_gauge.h"
 #include "ui/busy_run.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
@@ -37,9 +38,10 @@ public:
     {
     }
 
-    void gauge(int value) override
+    void progress(const BuildProgress& progress) override
     {
-        postToThread(&window_, [gauge = gauge_, value] { gauge(value); });
+        for (const int value : gaugeValues(progress))
+            postToThread(&window_, [gauge = gauge_, value] { gauge(value); });
     }
 
     void groupCount(std::size_t count) override
@@ -177,11 +179,13 @@ void TForm1::Button1Click()
         } catch (...) {
             building_ = false;
             resetGauge(); // no DEF was written: the gauge shows no progress
-            refreshListBox(); // the build may have appended its final separator entry
             throw;
         }
         building_ = false;
-        refreshListBox();
+        if (result.addsFinalSeparator) {
+            project_.frames.appendSeparator();
+            refreshListBox();
+        }
         if (reporter.closeWindow())
             postToThread(this, [this] { close(); });
         if (result.outcome == BuildOutcome::Stopped)

@@ -13,8 +13,7 @@ TEST(ProgressLine, BarPercentAndFrame)
     EXPECT_EQ(progressLine(50, 3, 12, "art/walk3.bmp", 80),
               "[############............]  50%  frame 3/12 art/walk3.bmp");
     EXPECT_EQ(progressLine(0, 0, 0, "", 80), "[........................]   0%");
-    // The gauge passes 100 near the end of long lists: it shows as full.
-    EXPECT_EQ(progressLine(135, 0, 0, "", 80), "[########################] 100%");
+    EXPECT_EQ(progressLine(100, 0, 0, "", 80), "[########################] 100%");
 }
 
 TEST(ProgressLine, NeverWiderThanTheTerminal)
@@ -37,11 +36,11 @@ ReporterRun report(bool terminal, bool showProgress)
     std::ostringstream out, err;
     Console console{out, err, terminal, 60};
     CliReporter reporter(console, showProgress, false);
-    reporter.gauge(15);
+    reporter.progress({BuildPhase::Prepared, 0, 4});
     reporter.frameStarted(1, 2, "a.bmp");
     reporter.paletteWarning(PaletteMismatch{2, "a.bmp", "art/a.bmp", {{8, {1, 2, 3, 0}, {4, 5, 6, 0}}}, 3});
-    reporter.gauge(100);
-    reporter.gauge(0);
+    reporter.progress({BuildPhase::Encoding, 3, 4});
+    reporter.progress({BuildPhase::Finished, 4, 4});
     return {out.str(), err.str()};
 }
 
@@ -49,9 +48,9 @@ TEST(CliReporter, DrawsOneLineThatItTakesAwayForWarningsAndAtTheEnd)
 {
     const auto run = report(true, true);
     const std::string erase = "\r\x1b[K";
-    EXPECT_EQ(run.err, erase + progressLine(15, 0, 0, "", 60) + erase + progressLine(15, 1, 2, "a.bmp", 60) + erase
+    EXPECT_EQ(run.err, erase + progressLine(0, 0, 0, "", 60) + erase + progressLine(0, 1, 2, "a.bmp", 60) + erase
                            + kWarning + erase
-                           + progressLine(100, 1, 2, "a.bmp", 60) + erase);
+                           + progressLine(75, 1, 2, "a.bmp", 60) + erase);
     EXPECT_EQ(run.out, "");
 }
 

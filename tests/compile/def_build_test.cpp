@@ -17,7 +17,7 @@ using spritel::test::TempDir;
 namespace {
 
 struct RecordingReporter : BuildReporter {
-    std::vector<int> gauges;
+    std::vector<std::string> steps; // "phase done/count"
     std::vector<std::string> warnings;
     std::vector<std::string> started;
     std::size_t groups = 0;
@@ -25,7 +25,13 @@ struct RecordingReporter : BuildReporter {
     bool otherThread = false; // a call came from a thread other than the test's
     const std::thread::id caller = std::this_thread::get_id();
     void note() { otherThread = otherThread || std::this_thread::get_id() != caller; }
-    void gauge(int value) override { note(); gauges.push_back(value); }
+    void progress(const BuildProgress& p) override
+    {
+        note();
+        static const char* const kPhases[] = {"checked", "reading", "prepared", "encoding", "encoded", "finished"};
+        steps.push_back(std::string(kPhases[static_cast<int>(p.phase)]) + " " + std::to_string(p.entriesDone) + "/"
+                           + std::to_string(p.entryCount));
+    }
     void frameStarted(std::size_t number, std::size_t count, const std::string& entry) override
     {
         note();
@@ -92,8 +98,8 @@ TEST(DefBuild, SingleFrameGetsItsSeparatorAndStartsAt817)
     f.add("tile.bmp", patterned(32, 32, 1));
     const auto result = f.build();
     ASSERT_EQ(result.outcome, BuildOutcome::Built);
-    EXPECT_EQ(f.list.size(), 2u);
-    EXPECT_TRUE(f.list.endsWithSeparator());
+    EXPECT_EQ(f.list.size(), 1u); // the project stays as it was; the result says what it lacks
+    EXPECT_TRUE(result.addsFinalSeparator);
     EXPECT_EQ(result.groupCount, 1u);
     EXPECT_EQ(f.reporter.groups, 1u);
 
@@ -137,25 +143,21 @@ TEST(DefBuild, EveryGroupListsTheStartsOfItsOwnFrames)
     EXPECT_EQ(def.size(), 867 + size1 + size2 + info.frames[2].frame.recordSize);
 }
 
-TEST(DefBuild, GaugeStepsByTwoBelowEightyEntriesAndByOneFrom80)
+TEST(DefBuild, ReportsEachPhaseAndEachEntryCountingTheFinalSeparator)
 {
-    for (std::size_t entries : {79u, 80u}) {
+    for (const bool endsWithSeparator : {false, true}) {
         Fixture f;
-        f.settings.frameType = 1;
-        f.dir.writeBmp("t.bmp", patterned(32, 32, 1));
-        for (std::size_t i = 0; i + 1 < entries; ++i)
-            f.list.append("t.bmp");
+        f.add("a.bmp", patterned(20, 20, 1));
         f.separator();
-        ASSERT_EQ(f.build().outcome, BuildOutcome::Built);
-        std::vector<int> expected{1, 5, 10, 12, 15};
-        const int step = entries < 80 ? 2 : 1;
-        for (std::size_t i = 0; i < entries; ++i)
-            expected.push_back(expected.back() + step);
-        for (int i = 0; i < 4; ++i)
-            expected.push_back(expected.back() + 10);
-        expected.push_back(100);
-        expected.push_back(0);
-        EXPECT_EQ(f.reporter.gauges, expected) << entries;
+        f.add("b.bmp", patterned(20, 20, 2));
+        if (endsWithSeparator)
+            f.separator();
+        const BuildResult result = f.build();
+        ASSERT_EQ(result.outcome, BuildOutcome::Built);
+        EXPECT_EQ(result.addsFinalSeparator, !endsWithSeparator);
+        EXPECT_EQ(f.reporter.steps,
+                  (std::vector<std::string>{"checked 0/4", "reading 0/4", "prepared 0/4", "encoding 1/4", "encoding 2/4",
+                                            "encoding 3/4", "encoding 4/4", "encoded 4/4", "finished 4/4"}));
     }
 }
 
@@ -194,14 +196,14 @@ TEST(DefBuild, TypeCodeAndEncoderFollowTheChosenItems)
     }
 }
 
-TEST(DefBuild, BuildingTwiceAppendsOneSeparator)
+TEST(DefBuild, AFinalSeparatorAddedByTheFrontEndChangesNoByte)
 {
     Fixture f;
     f.add("a.bmp", patterned(20, 20, 1));
-    f.build();
+    ASSERT_TRUE(f.build().addsFinalSeparator);
     const Bytes first = f.output();
-    f.build();
-    EXPECT_EQ(f.list.size(), 2u);
+    f.separator();
+    EXPECT_FALSE(f.build().addsFinalSeparator);
     EXPECT_EQ(f.output(), first);
 }
 
@@ -218,7 +220,7 @@ TEST(DefBuild, StopsWithoutWritingOnEmptyListNoTypeOrDeclinedPaletteWarnings)
         (which == 0 ? f.settings.frameType : f.settings.defType) = -1;
         EXPECT_EQ(f.build().outcome, BuildOutcome::NoTypeChosen);
         EXPECT_EQ(f.list.size(), 1u);
-        EXPECT_TRUE(f.reporter.gauges.empty());
+        EXPECT_TRUE(f.reporter.steps.empty());
     }
     for (bool answer : {false, true}) {
         Fixture f;
@@ -396,7 +398,7 @@ TEST(DefBuild, SameDefAndReportsForAnyThreadCount)
         for (bool share : {false, true}) {
             std::optional<Bytes> single;
             std::vector<std::string> singleStarted;
-            std::vector<int> singleGauges;
+            std::vector<std::string> singleProgress;
             for (unsigned threads : {1u, 2u, 8u}) {
                 SCOPED_TRACE("frame type " + std::to_string(frameType) + (share ? ", shared" : "") + ", "
                              + std::to_string(threads) + " threads");
@@ -425,14 +427,14 @@ TEST(DefBuild, SameDefAndReportsForAnyThreadCount)
                 if (!single) {
                     single = def;
                     singleStarted = f.reporter.started;
-                    singleGauges = f.reporter.gauges;
+                    singleProgress = f.reporter.steps;
                     EXPECT_EQ(parseDef(def).frames.size() < f.reporter.started.size(), share);
                     EXPECT_EQ(compileDef(f.project, f.reporter), def);
                     continue;
                 }
                 EXPECT_EQ(def, *single);
                 EXPECT_EQ(f.reporter.started, singleStarted);
-                EXPECT_EQ(f.reporter.gauges, singleGauges);
+                EXPECT_EQ(f.reporter.steps, singleProgress);
             }
         }
     }

@@ -116,10 +116,8 @@ private slots:
 
         QCOMPARE(rowTexts(form), (QStringList{first_, kSeparator, u"a2.bmp"_s, first_, kSeparator}));
         QCOMPARE(form.Label8->text(), u"2"_s);
-        QVERIFY(gauge.size() > 8);
-        QCOMPARE(gauge.mid(0, 5), (QList<int>{1, 5, 10, 12, 15}));
-        QCOMPARE(gauge.last(), 0);
-        QCOMPARE(*std::max_element(gauge.begin(), gauge.end()), 100);
+        // A step of 2 for each of the five entries, the final separator included.
+        QCOMPARE(gauge, (QList<int>{1, 5, 10, 12, 15, 17, 19, 21, 23, 25, 35, 45, 55, 65, 100, 0}));
 
         QTest::mouseClick(form.Button1, Qt::LeftButton); // a second build: still one final separator
         QCOMPARE(form.frameList().size(), 5u);
