@@ -3,6 +3,7 @@
 #include "core/ascii_text.h"
 #include "core/closest_name.h"
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -58,6 +59,23 @@ std::string usagePrefix(const CLI::App& command)
     return command.get_parent() ? "spritel " + command.get_name() + ": " : "spritel: ";
 }
 
+namespace {
+
+// The other commands that take option `name`: "build" for check's --depfile.
+std::vector<std::string> commandsTaking(const CLI::App& command, const std::string& name)
+{
+    std::vector<std::string> commands;
+    const CLI::App* root = command.get_parent();
+    if (root == nullptr)
+        return commands;
+    for (const CLI::App* other : root->get_subcommands([](const CLI::App*) { return true; }))
+        if (other != &command && other->get_option_no_throw(name) != nullptr)
+            commands.push_back(other->get_name());
+    return commands;
+}
+
+} // namespace
+
 std::string unexpectedArgumentMessage(const CLI::App& command, const std::string& argument)
 {
     std::string message = usagePrefix(command);
@@ -65,6 +83,13 @@ std::string unexpectedArgumentMessage(const CLI::App& command, const std::string
         return message + "unexpected argument '" + argument + "'";
     const std::string name = argument.substr(0, argument.find('='));
     message += "unknown option '" + name + "'";
+    const auto elsewhere = commandsTaking(command, name);
+    if (!elsewhere.empty()) {
+        message += "; it is an option of";
+        for (std::size_t i = 0; i < elsewhere.size(); ++i)
+            message += (i == 0 ? " '" : i + 1 == elsewhere.size() ? "' and '" : "', '") + ("spritel " + elsewhere[i]);
+        return message + "'";
+    }
     if (name.starts_with("--")) {
         if (const auto nearest = closestName(name, optionNames(command)))
             message += "; did you mean " + *nearest + "?";
@@ -112,9 +137,15 @@ std::string usageMessage(const CLI::App& command, const CLI::Error& error)
     if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
         const auto colon = text.find(": ");
         std::istringstream rest(colon == std::string::npos ? std::string() : text.substr(colon + 2));
-        std::string first;
-        if (rest >> first)
-            return unexpectedArgumentMessage(command, first);
+        // An option is named before a stray value: "--depfile k.d" is about --depfile.
+        std::vector<std::string> extras;
+        for (std::string word; rest >> word;)
+            extras.push_back(word);
+        const auto option = std::find_if(extras.begin(), extras.end(), [](const std::string& w) { return w.starts_with('-'); });
+        if (option != extras.end())
+            return unexpectedArgumentMessage(command, *option);
+        if (!extras.empty())
+            return unexpectedArgumentMessage(command, extras.front());
     }
     // Validation messages are ours already: "NAME: what is wrong".
     return prefix + text;

@@ -84,6 +84,9 @@ TEST_F(SpritelCommandsFit, CheckTakesNoBuildOnlyOption)
         args.insert(args.end(), extra.begin(), extra.end());
         const auto run = spritel(args);
         EXPECT_EQ(run.exitCode, 2) << extra.front() << ": " << run.out;
+        EXPECT_TRUE(run.err.starts_with("spritel check: unknown option '" + extra.front()
+                                        + "'; it is an option of 'spritel build'\n"))
+            << run.err;
     }
     EXPECT_FALSE(fs::exists(dir / "k.d"));
     EXPECT_EQ(spritel({"check", "p.h3l"}).exitCode, 0);
