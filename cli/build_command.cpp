@@ -166,9 +166,6 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     return kExitSuccess;
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

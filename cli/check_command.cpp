@@ -40,9 +40,6 @@ int runCheckCommand(const BuildCommandOptions& options, Console& console)
     return errors > 0 ? kExitError : kExitSuccess;
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

@@ -72,9 +72,6 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
     return kExitSuccess;
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

@@ -67,9 +67,6 @@ int runDiffCommand(const DiffCommandOptions& options, Console& console)
     }
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

@@ -48,9 +48,6 @@ int runExtractCommand(const ExtractCommandOptions& options, Console& console)
     }
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

@@ -46,9 +46,6 @@ int runInitCommand(const InitCommandOptions& options, Console& console)
     }
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

@@ -25,9 +25,6 @@ int runInspectCommand(const std::filesystem::path& file, bool json, Console& con
     }
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

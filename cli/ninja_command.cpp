@@ -164,9 +164,6 @@ int runNinjaCommand(const NinjaCommandOptions& options, Console& console)
     }
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

@@ -62,9 +62,6 @@ int runPreviewCommand(const PreviewCommandOptions& options, Console& console)
     }
 }
 
-} // namespace spritel::cli
-
-namespace spritel::cli {
 
 namespace {
 

@@ -58,13 +58,8 @@ private:
     std::size_t blockStart() const
     {
         const std::size_t entryAt = kFrameHeaderSize + 2 * block_;
-        const std::uint16_t entry = readU16(record_.bytes, entryAt);
-        if (entry > end_ - kFrameHeaderSize)
-            failEntry(entry, "past the end of the data", entryAt);
-        if (kFrameHeaderSize + std::size_t{entry} < tableEnd_)
-            failEntry(entry, "inside the table, which ends at " + std::to_string(tableEnd_ - kFrameHeaderSize),
-                entryAt);
-        return kFrameHeaderSize + entry;
+        return partStart(record_, readU16(record_.bytes, entryAt), entryAt, tableEnd_, end_,
+                         "block table entry " + std::to_string(block_));
     }
 
     // Decodes block_ from `pos` into pixels_ and returns where its segments end.
@@ -120,11 +115,6 @@ private:
             notes_.add(RecordNote::PaddingPixels);
         if (box)
             std::copy_n(pixels_.begin(), kept, box->pixels.begin() + static_cast<std::ptrdiff_t>(row * width_ + column));
-    }
-
-    [[noreturn]] void failEntry(std::uint32_t entry, const std::string& what, std::size_t at) const
-    {
-        record_.fail("block table entry " + std::to_string(block_) + " is " + std::to_string(entry) + ", " + what, at);
     }
 
     [[noreturn]] void failBlock(const std::string& what, std::size_t at) const

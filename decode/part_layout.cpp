@@ -5,6 +5,17 @@
 
 namespace spritel::detail {
 
+std::size_t partStart(const RecordView& record, std::uint32_t entry, std::size_t entryAt, std::size_t tableEnd,
+                      std::size_t dataEnd, const std::string& entryName)
+{
+    const std::string fault = entryName + " is " + std::to_string(entry) + ", ";
+    if (entry > dataEnd - kFrameHeaderSize)
+        record.fail(fault + "past the end of the data", entryAt);
+    if (kFrameHeaderSize + std::size_t{entry} < tableEnd)
+        record.fail(fault + "inside the table, which ends at " + std::to_string(tableEnd - kFrameHeaderSize), entryAt);
+    return kFrameHeaderSize + entry;
+}
+
 void notePartLayout(const std::vector<PartSpan>& spans, std::size_t dataStart, std::size_t dataEnd, RecordNotes& notes)
 {
     // Table positions ordered by where their data start; equal starts keep table order.

@@ -37,6 +37,12 @@ struct PartSpan {
     std::size_t end = 0;
 };
 
+// Where a part's data start, from its table entry `entry` (an offset from the end of the frame
+// header, read at `entryAt`): an entry past `dataEnd` or inside the table, which ends at
+// `tableEnd`, is a fault that names the entry ("row table entry 3").
+std::size_t partStart(const RecordView& record, std::uint32_t entry, std::size_t entryAt, std::size_t tableEnd,
+                      std::size_t dataEnd, const std::string& entryName);
+
 // Notes on where the parts stand between `dataStart` and `dataEnd`: shared or overlapping data,
 // data in another order than the table's (`spans` are in table order), bytes no part reaches.
 void notePartLayout(const std::vector<PartSpan>& spans, std::size_t dataStart, std::size_t dataEnd, RecordNotes& notes);

@@ -53,13 +53,8 @@ private:
     std::size_t rowStart() const
     {
         const std::size_t entryAt = kFrameHeaderSize + 4 * row_;
-        const std::uint32_t entry = readU32(record_.bytes, entryAt);
-        if (entry > end_ - kFrameHeaderSize)
-            failEntry(entry, "past the end of the data", entryAt);
-        if (kFrameHeaderSize + std::size_t{entry} < tableEnd_)
-            failEntry(entry, "inside the table, which ends at " + std::to_string(tableEnd_ - kFrameHeaderSize),
-                entryAt);
-        return kFrameHeaderSize + entry;
+        return partStart(record_, readU32(record_.bytes, entryAt), entryAt, tableEnd_, end_,
+                         "row table entry " + std::to_string(row_));
     }
 
     // Walks row_'s segments from `pos` until the width is filled and returns where they end;
@@ -125,11 +120,6 @@ private:
             if (previousCode == code && previousLength < static_cast<std::size_t>(kRowRunMax))
                 notes_.add(RecordNote::SplitSegments);
         }
-    }
-
-    [[noreturn]] void failEntry(std::uint32_t entry, const std::string& what, std::size_t at) const
-    {
-        record_.fail("row table entry " + std::to_string(row_) + " is " + std::to_string(entry) + ", " + what, at);
     }
 
     [[noreturn]] void failRow(const std::string& what, std::size_t at) const
