@@ -3,9 +3,12 @@
 // of wall time (a monotonic clock in nanoseconds), CPU time (user + system of the child) and peak
 // memory are printed, with the load average before and after.
 //
-// Usage: spritel_time_pairs [--pairs N] [--out-a FILE] [--out-b FILE] -- A ARGS... -- B ARGS...
+// Usage: spritel_time_pairs [--pairs N] [--out-a FILE] [--out-b FILE] [--prepare-a SH] [--prepare-b SH]
+//                           -- A ARGS... -- B ARGS...
 //   --out-a, --out-b: the command's standard output goes to FILE (truncated before each run);
 //                     otherwise to /dev/null. Standard error goes to /dev/null.
+//   --prepare-a, --prepare-b: a shell command run before each run of A or B, untimed (to remove
+//                     what the last run made, say).
 // Prints, one a line:
 //   load 0.52 0.61 0.70
 //   a wall=0.012345 cpu=0.011000 peak_kib=5120
@@ -31,6 +34,7 @@ namespace {
 struct Command {
     std::vector<std::string> args;
     std::string output = "/dev/null";
+    std::string prepare;
 };
 
 struct Sample {
@@ -55,6 +59,8 @@ Sample run(const Command& command)
     for (const auto& arg : command.args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    if (!command.prepare.empty() && std::system(command.prepare.c_str()) != 0)
+        fail("preparing " + command.args.front() + " failed: " + command.prepare);
 
     timespec start{}, end{};
     clock_gettime(CLOCK_MONOTONIC, &start);
@@ -123,6 +129,10 @@ int main(int argc, char** argv)
             a.output = argv[i + 1];
         else if (option == "--out-b")
             b.output = argv[i + 1];
+        else if (option == "--prepare-a")
+            a.prepare = argv[i + 1];
+        else if (option == "--prepare-b")
+            b.prepare = argv[i + 1];
         else
             fail("unknown option " + option);
     }
@@ -135,7 +145,8 @@ int main(int argc, char** argv)
         filling->args.push_back(argv[i]);
     }
     if (a.args.empty() || b.args.empty())
-        fail("usage: spritel_time_pairs [--pairs N] [--out-a FILE] [--out-b FILE] -- A ARGS... -- B ARGS...");
+        fail("usage: spritel_time_pairs [--pairs N] [--out-a FILE] [--out-b FILE] [--prepare-a SH] [--prepare-b SH] "
+             "-- A ARGS... -- B ARGS...");
 
     printLoad();
     run(a); // warm-up: page cache, dynamic loader
