@@ -75,14 +75,21 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     app.require_subcommand(0, 1);
     app.footer(programFooter());
 
+    // Only the command being run registers its options: the others would cost every start its
+    // time for nothing. A usage error registers them all, to say which command takes an option.
     std::vector<std::string> names;
     std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> commands;
     for (const CommandEntry& entry : kCommands) {
         CLI::App* command = app.add_subcommand(entry.name, entry.description);
         command->formatter(plainFormatter());
-        commands.emplace_back(command, entry.setUp(*command));
+        commands.emplace_back(command, nullptr);
         names.emplace_back(entry.name);
     }
+    const auto setUp = [&](std::size_t index) {
+        if (!commands[index].second)
+            commands[index].second = kCommands[index].setUp(*commands[index].first);
+        return commands[index].second.get();
+    };
     std::string commandList;
     for (const auto& name : names)
         commandList += (commandList.empty() ? "" : ", ") + name;
@@ -100,10 +107,10 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     // The command being parsed, for the wording of its errors.
     const CLI::App* current = &app;
     Command* chosen = nullptr;
-    for (auto& [command, runner] : commands)
-        if (command->get_name() == first) {
-            current = command;
-            chosen = runner.get();
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (names[i] == first) {
+            current = commands[i].first;
+            chosen = setUp(i);
         }
 
     try {
@@ -114,6 +121,8 @@ int runSpritel(int argc, const char* const* argv, Console& console)
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, console.out, console.err); // --help, --version
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            setUp(i);
         return usageError(console, usageMessage(*current, e), *current);
     }
     return chosen->run(console);
