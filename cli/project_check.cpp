@@ -5,6 +5,7 @@
 #include "core/frame_groups.h"
 #include "core/group_names.h"
 #include "core/output_file.h"
+#include "core/same_file.h"
 #include "core/temporary_files.h"
 
 #include <filesystem>

@@ -5,7 +5,9 @@
 #include "core/integer_text.h"
 #include "core/limits.h"
 #include "core/output_file.h"
+#include "core/same_file.h"
 
+#include <set>
 #include <system_error>
 
 namespace spritel {
@@ -50,10 +52,12 @@ std::filesystem::path checkedOutput(const Project& project, const std::vector<Pl
     if (output == PlannedOutput::FileInProjectFolder)
         checkDefPathStaysInProjectFolder(project);
     const auto path = project.resolve(project.settings.defPath);
-    if (!project.file.empty() && isSameFile(path, project.file))
+    const SameFileTest isOutput(path);
+    if (!project.file.empty() && isOutput(project.file))
         throw SettingError(Setting::DefPath, "the DEF file would replace the project's DefList; choose another DEF file");
+    std::set<std::filesystem::path> looked; // a file listed again is the same file again
     for (const auto& frame : frames)
-        if (isSameFile(path, frame.path))
+        if (looked.insert(frame.path).second && isOutput(frame.path))
             throw SettingError(Setting::DefPath, "the DEF file would replace the bitmap of entry "
                                                      + std::to_string(frame.position) + " (" + frame.entry
                                                      + "); choose another DEF file");

@@ -7,6 +7,7 @@
 #include "palette/quantize.h"
 
 #include <algorithm>
+#include <map>
 #include <variant>
 
 namespace spritel {
@@ -54,12 +55,17 @@ struct FrameKinds {
 FrameKinds frameKinds(const std::vector<std::filesystem::path>& frames)
 {
     FrameKinds kinds;
+    std::map<std::filesystem::path, bool> indexed; // a frame listed again is read once
     for (const auto& path : frames) {
-        const BitmapInfo info = readBitmapInfo(path);
-        if (!info.indexed)
+        auto known = indexed.find(path);
+        if (known == indexed.end()) {
+            const BitmapInfo info = readBitmapInfo(path);
+            if (info.indexed && !kinds.firstIndexed)
+                kinds.firstIndexed = info.palette;
+            known = indexed.emplace(path, info.indexed).first;
+        }
+        if (!known->second)
             kinds.trueColour.push_back(path);
-        else if (!kinds.firstIndexed)
-            kinds.firstIndexed = info.palette;
     }
     return kinds;
 }

@@ -1,7 +1,10 @@
 #include "core/output_file.h"
 
+#include "core/same_file.h"
+
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/same_file.h"
 #include "core/system_files.h"
 #include "core/temporary_files.h"
 
@@ -473,26 +476,11 @@ void StagedFiles::commit()
     commitTogether(files_);
 }
 
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec) && !ec)
-        return true;
-    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec))
-        return false;
-    const auto whole = [](const std::filesystem::path& path) {
-        std::error_code error;
-        auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-        return error ? std::filesystem::path() : canonical;
-    };
-    const auto first = whole(a);
-    return !first.empty() && first == whole(b);
-}
-
 void refuseOutputThatIsInput(const CommandFile& output, std::span<const CommandFile> inputs)
 {
+    const SameFileTest isOutput(output.path);
     for (const auto& input : inputs)
-        if (isSameFile(output.path, input.path))
+        if (isOutput(input.path))
             throw Error(displayPath(output.path) + ": " + output.what + " would replace " + input.what
                         + "; choose another file");
 }

@@ -132,10 +132,6 @@ struct CommandFile {
     std::string what;
 };
 
-// Whether two paths name one file: by device and inode when both exist (through symbolic and
-// hard links), by their absolute paths with links resolved where they do not exist yet.
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-
 // No command replaces one of its own inputs: throws Error "OUTPUT: WHAT would replace INPUT;
 // choose another file" when `output` is one of `inputs`.
 void refuseOutputThatIsInput(const CommandFile& output, std::span<const CommandFile> inputs);

@@ -41,6 +41,26 @@ std::uint64_t headersEnd(std::span<const std::uint8_t> start)
     return 0;
 }
 
+bool isRunLength(BmpCoding coding)
+{
+    return coding == BmpCoding::rle8 || coding == BmpCoding::rle4;
+}
+
+// Headers and palette only: a BMP's fixed headers, a PNG's chunks up to its pixel data. Read
+// again, further, only while the start read so far says there is more before the pixels.
+Bytes readHeaders(const std::filesystem::path& path)
+{
+    std::uint64_t wanted = 4096;
+    Bytes start = readFileStart(path, wanted);
+    for (;;) {
+        const std::uint64_t needed = headersEnd(start);
+        if (needed <= start.size() || start.size() < wanted)
+            return start;
+        wanted = std::max(needed, 2 * wanted);
+        start = readFileStart(path, wanted);
+    }
+}
+
 } // namespace
 
 Picture parsePicture(std::span<const std::uint8_t> file, const std::string& name)
@@ -102,28 +122,18 @@ Bitmap parseBitmap(std::span<const std::uint8_t> file, const std::string& name)
 
 BitmapInfo readBitmapInfo(const std::filesystem::path& path)
 {
-    // Headers and palette only: a BMP's fixed headers, a PNG's chunks up to its pixel data. Read
-    // again, further, only while the start read so far says there is more before the pixels.
-    std::uint64_t wanted = 4096;
-    Bytes start = readFileStart(path, wanted);
-    for (;;) {
-        const std::uint64_t needed = headersEnd(start);
-        if (needed <= start.size() || start.size() < wanted)
-            break;
-        wanted = std::max(needed, 2 * wanted);
-        start = readFileStart(path, wanted);
-    }
-    return parseBitmapInfo(start, displayPath(path));
+    return parseBitmapInfo(readHeaders(path), displayPath(path));
 }
 
 std::string pictureReadingNote(const std::filesystem::path& path)
 {
-    if (!hasBmpSignature(readFileStart(path, 2)))
-        return {};
-    const Bytes file = readFile(path);
     const std::string name = displayPath(path);
+    const Bytes start = readHeaders(path);
+    if (!hasBmpSignature(start) || !isRunLength(parseBmpHeader(start, name).coding))
+        return {}; // only compressed bitmaps are read whole
+    const Bytes file = readFile(path);
     const BmpHeader header = parseBmpHeader(file, name);
-    if (header.coding != BmpCoding::rle8 && header.coding != BmpCoding::rle4)
+    if (!isRunLength(header.coding))
         return {};
     Bitmap bitmap(header.info.width, header.info.height);
     const RleCutRuns cut = decodeBmpRle(file, header, name, bitmap);

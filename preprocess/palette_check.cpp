@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 namespace spritel {
@@ -57,11 +58,15 @@ std::vector<PaletteMismatch> findPaletteMismatches(const FrameList& list, const 
     // True-colour frames have no palette of their own: they are mapped onto the project's.
     std::optional<Palette> reference;
     std::vector<PaletteMismatch> mismatches;
+    std::map<std::string, BitmapInfo> infoOf; // a frame listed again is read once
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].isSeparator())
             continue;
         PaletteMismatch mismatch{i + 1, list[i].text, entryBase / pathFromText(list[i].text), {}, 0};
-        const BitmapInfo info = readBitmapInfo(mismatch.path);
+        auto known = infoOf.find(list[i].text);
+        if (known == infoOf.end())
+            known = infoOf.emplace(list[i].text, readBitmapInfo(mismatch.path)).first;
+        const BitmapInfo& info = known->second;
         if (!info.indexed)
             continue;
         if (!reference) {

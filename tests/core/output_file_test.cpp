@@ -469,7 +469,7 @@ TEST(OutputFile, SameFileIsFoundThroughLinksAndBeforeItExists)
     writeText(dir / "other.png", "x");
     const CommandFile inputs[] = {{dir / "in.def", "the DEF file it reads"}, {dir / "new.d", "the DEF file it writes"}};
     for (const auto& same : {dir / "in.def", dir / "hard.png", dir / "soft.png", dir / "sub" / ".." / "in.def",
-                             dir / "sub" / ".." / "new.d"})
+                             dir / "sub" / ".." / "new.d", dir / "gone" / ".." / "in.def"})
         EXPECT_NE(errorOf([&] { refuseOutputThatIsInput({same, "the preview"}, inputs); }), "no error") << same;
     EXPECT_EQ(errorOf([&] { refuseOutputThatIsInput({dir / "hard.png", "the preview"}, inputs); }),
               displayPath(dir / "hard.png") + ": the preview would replace the DEF file it reads; choose another file");
