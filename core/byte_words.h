@@ -3,12 +3,17 @@
 // Pixel rows read eight bytes at a time. Frames are mostly long stretches of one index or of
 // indices above some limit, so finding where a stretch ends a word at a time is what makes the
 // encoders and the shadow walks fast. Plain 64-bit arithmetic: it builds and gives the same
-// answers on every machine, of either byte order.
+// answers on every machine, of either byte order; long stretches of one index are skipped with
+// SSE2 where the machine has it.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace spritel::words {
 
@@ -57,6 +62,21 @@ inline int lastLane(std::uint64_t word)
         return 7 - std::countr_zero(word) / 8;
 }
 
+// Whether the 32 bytes at `p` are all `value`: with SSE2 (every x86-64) two 16-byte compares,
+// else four words.
+inline bool allEqual32(const std::uint8_t* p, std::uint8_t value)
+{
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(static_cast<char>(value));
+    const __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pattern);
+    const __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), pattern);
+    return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xffff;
+#else
+    const std::uint64_t pattern = broadcast(value);
+    return ((load(p) ^ pattern) | (load(p + 8) ^ pattern) | (load(p + 16) ^ pattern) | (load(p + 24) ^ pattern)) == 0;
+#endif
+}
+
 // How many of the `n` bytes at `p` lead with `value`. Long runs (a transparent margin) go four
 // words a step.
 inline std::size_t countEqual(const std::uint8_t* p, std::size_t n, std::uint8_t value)
@@ -64,7 +84,7 @@ inline std::size_t countEqual(const std::uint8_t* p, std::size_t n, std::uint8_t
     const std::uint64_t pattern = broadcast(value);
     const std::uint8_t* q = p;
     for (const std::uint8_t* const stop = p + (n & ~(4 * kSize - 1)); q != stop; q += 4 * kSize) {
-        if (((load(q) ^ pattern) | (load(q + 8) ^ pattern) | (load(q + 16) ^ pattern) | (load(q + 24) ^ pattern)) != 0)
+        if (!allEqual32(q, value))
             break;
     }
     for (const std::uint8_t* const stop = p + (n & ~(kSize - 1)); q != stop; q += kSize) {
@@ -95,7 +115,7 @@ inline std::size_t countEqualBackward(const std::uint8_t* p, std::size_t n, std:
     const std::uint64_t pattern = broadcast(value);
     const std::uint8_t* q = p + n; // the bytes from q on are `value`
     for (const std::uint8_t* const stop = q - (n & ~(4 * kSize - 1)); q != stop; q -= 4 * kSize) {
-        if (((load(q - 32) ^ pattern) | (load(q - 24) ^ pattern) | (load(q - 16) ^ pattern) | (load(q - 8) ^ pattern)) != 0)
+        if (!allEqual32(q - 4 * kSize, value))
             break;
     }
     for (const std::uint8_t* const stop = q - (static_cast<std::size_t>(q - p) & ~(kSize - 1)); q != stop; q -= kSize) {
