@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "core/memory_reuse.h"
 #include "core/output_file.h"
 
 #include <iostream>
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     for (const auto& argument : utf8)
         args.push_back(argument.c_str());
 #endif
+    spritel::keepFreedMemoryForReuse();
     // An interrupted build leaves no temporary file behind.
     spritel::removeStagedFilesOnSignals();
     auto console = spritel::cli::processConsole();

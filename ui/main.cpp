@@ -1,6 +1,7 @@
 // spritel-gui: the desktop program. Starts the main window (and the hidden help window) and runs
 // until the main window is closed.
 #include "core/file_io.h"
+#include "core/memory_reuse.h"
 #include "core/output_file.h"
 #include "decode/def_reader.h"
 #include "deflist/deflist.h"
@@ -50,6 +51,7 @@ void saveScreenshotAndQuit(QWidget& window, const QString& target)
 
 int main(int argc, char* argv[])
 {
+    spritel::keepFreedMemoryForReuse();
     spritel::removeStagedFilesOnSignals(); // a closed session leaves no temporary file behind
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spritel"));
