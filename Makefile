@@ -71,11 +71,13 @@ windows:
 	  -DSPRITEL_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DSPRITEL_BUILD_GUI=OFF -DSPRITEL_BUILD_BENCH=OFF
 	cmake --build $(WINDOWS_DIR)/build -j2
 
-# A test that fails under Wine is run once more: once in about six whole runs here, a test that
-# passes everywhere else failed and passed when run again.
+# One wineserver serves the whole run. Without it the test processes started and stopped the
+# prefix's server over and over, and a test stalled for up to two minutes at random.
 windows-test: windows
 	test -f $(WINDOWS_DIR)/wine/system.reg || $(WINE_ENV) wineboot -i >/dev/null 2>&1
-	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2 --repeat until-pass:2
+	$(WINE_ENV) wineserver -p
+	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2; \
+	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
 bench: build
 	$(BUILD_DIR)/bench/spritel_bench
