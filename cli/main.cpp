@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -42,6 +46,13 @@ int main(int argc, char** argv)
     args.clear();
     for (const auto& argument : utf8)
         args.push_back(argument.c_str());
+#endif
+#ifdef __GLIBC__
+    // Frames and pictures of some hundred KiB are allocated and freed one after the other, each
+    // of them mapped and unmapped by glibc's defaults: a page fault for every page touched and a
+    // flush of every core's address cache for every picture. Freed blocks are kept for the next.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     // An interrupted build leaves no temporary file behind.
     spritel::removeStagedFilesOnSignals();
