@@ -259,6 +259,7 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
       existing_(other.existing_),
       fd_(other.fd_),
       finished_(other.finished_),
+      unflushed_(other.unflushed_),
       replacesFile_(other.replacesFile_),
       committed_(other.committed_),
       registration_(other.registration_)
@@ -339,7 +340,7 @@ void StagedFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into)
     }
 }
 
-void StagedFile::finish()
+void StagedFile::closeFile(bool flush)
 {
     requireOpen();
     // Only a regular file passes its bits on; a link replaced itself says nothing about them.
@@ -348,13 +349,25 @@ void StagedFile::finish()
     if (sys::linkStatusOf(target_, replaced, isLink) == 0 && !isLink)
         if (const int error = sys::copyOwnerAndMode(fd_, replaced))
             fail("cannot set the file's permissions", error);
-    if (const int error = sys::flushToDisk(fd_))
-        fail("cannot write file", error);
+    if (flush)
+        if (const int error = sys::flushToDisk(fd_))
+            fail("cannot write file", error);
     const int fd = fd_;
     fd_ = -1;
     if (const int error = sys::closeFile(fd))
         fail("cannot write file", error);
     finished_ = true;
+    unflushed_ = !flush;
+}
+
+void StagedFile::finish()
+{
+    closeFile(true);
+}
+
+void StagedFile::close()
+{
+    closeFile(false);
 }
 
 void StagedFile::commit()
@@ -413,11 +426,43 @@ void StagedFile::forgetOldFile() noexcept
     oldFile_.clear();
 }
 
+// Flushes the files that close() left unflushed, before any of them is renamed: one flush of
+// each file system where the system has it, else file by file.
+void StagedFile::flushClosed(std::span<StagedFile> files)
+{
+    std::vector<std::filesystem::path> flushedFolders; // their file systems flushed
+    std::vector<std::uint64_t> flushedDevices;
+    const auto seen = [](const auto& list, const auto& item) { return std::find(list.begin(), list.end(), item) != list.end(); };
+    for (auto& file : files) {
+        if (file.committed_ || !file.unflushed_)
+            continue;
+        const auto folder = folderOf(file.temp_);
+        int error = 0;
+        if (!seen(flushedFolders, folder)) {
+            sys::FileStatus status;
+            const bool known = sys::statusOf(folder, status) == 0 && status.device != 0;
+            if (!known || !seen(flushedDevices, status.device)) {
+                error = sys::flushFileSystemOf(folder);
+                if (error == 0 && known)
+                    flushedDevices.push_back(status.device);
+            }
+            if (error == 0)
+                flushedFolders.push_back(folder);
+        }
+        if (error == ENOSYS)
+            error = sys::flushClosedFile(file.temp_);
+        if (error != 0)
+            file.fail("cannot write file", error);
+        file.unflushed_ = false;
+    }
+}
+
 void commitTogether(std::span<StagedFile> files)
 {
     for (auto& file : files)
         if (!file.committed_ && !file.finished_)
             file.finish();
+    StagedFile::flushClosed(files);
 
     std::vector<StagedFile*> moved;
     std::optional<InterruptsHeld> held(std::in_place);
@@ -458,7 +503,7 @@ void StagedFiles::add(const std::filesystem::path& destination, ExistingFile exi
 {
     StagedFile& file = files_.emplace_back(destination, existing);
     file.write(data);
-    file.finish();
+    file.close();
 }
 
 void StagedFiles::add(const std::filesystem::path& destination, ExistingFile existing, const std::string& text)

@@ -65,9 +65,13 @@ public:
     // Called by commit() when not called before. Outputs that must change together are all
     // finished first, so that a full disk stops them before any of them is renamed.
     void finish();
+    // finish() without the flush, for one of many outputs that change together: commitTogether()
+    // flushes all that were closed so, in one step where the system can, before it renames any.
+    void close();
     // Renames the temporary file over the destination's target and flushes its folder.
     void commit();
-    // commit() for outputs that change together: finishes all, then renames them one after the
+    // commit() for outputs that change together: finishes all, flushes those only closed, then
+    // renames them one after the
     // other with SIGINT and SIGTERM held back, so that a signal cannot cut between them. When a
     // rename fails, those already made are undone (a replaced file comes back, where the file
     // system has hard links to keep it by) and the error is thrown; then no destination has
@@ -86,6 +90,8 @@ private:
     void forgetOldFile() noexcept;
     [[noreturn]] void fail(const char* what, int error);
     void requireOpen() const;
+    void closeFile(bool flush);
+    static void flushClosed(std::span<StagedFile> files);
 
     std::filesystem::path destination_;
     std::filesystem::path target_;
@@ -94,6 +100,7 @@ private:
     ExistingFile existing_ = ExistingFile::ReplaceThroughLink;
     int fd_ = -1;
     bool finished_ = false;
+    bool unflushed_ = false; // closed by close(): its data may not be on the disk yet
     bool replacesFile_ = false; // the commit replaced a file that was there
     bool committed_ = false;
     std::uint64_t registration_ = 0; // in the list of temporary files removed on a signal
@@ -102,9 +109,10 @@ private:
 void commitTogether(std::span<StagedFile> files);
 
 // Files that change together (the pictures of one extraction or conversion, a DEF and its
-// depfile): each is staged, written and finished as it is added, so that memory holds one file's
+// depfile): each is staged, written and closed as it is added, so that memory holds one file's
 // bytes at a time and a full disk stops the group before any destination is touched; commit()
-// then puts all in place with commitTogether(), all or none. Destroyed uncommitted (an exception
+// then flushes them to the disk together (one flush of the file system where the system has it,
+// rather than one a file) and puts all in place with commitTogether(), all or none. Destroyed uncommitted (an exception
 // on the way), the group removes every temporary file and no destination has changed.
 class StagedFiles {
 public:

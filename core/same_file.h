@@ -15,7 +15,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::filesystem::path whole_; // absolute, links resolved; empty when that failed
+    std::filesystem::path whole_; // absolute, links resolved, where needed at once; else empty
     bool exists_ = false;
     bool wholeExists_ = false; // `path` does not exist, but its resolved form does ("gone/../a.bmp")
 };

@@ -20,6 +20,7 @@ struct FileStatus {
     unsigned mode = 0; // permission bits
     unsigned owner = 0;
     unsigned group = 0;
+    std::uint64_t device = 0; // the file system it lies on (0 where the system does not say)
 };
 
 // Follows symbolic links.
@@ -43,6 +44,12 @@ int writeSomeAt(int fd, std::uint64_t offset, const std::uint8_t* from, std::siz
 // Gives an open file the owner (where the system lets us) and the permission bits of `like`.
 int copyOwnerAndMode(int fd, const FileStatus& like);
 int flushToDisk(int fd);
+// Flushes to the disk, in one call, everything written on the file system that holds `folder`:
+// the data of files already closed and the names in its folders. ENOSYS where the system has
+// no such call.
+int flushFileSystemOf(const std::filesystem::path& folder);
+// Flushes a file already closed to the disk, opening it again for that.
+int flushClosedFile(const std::filesystem::path& file);
 // Renames `from` over `to`, replacing it in one step.
 int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Makes a rename in `folder` last: 0 where the system needs nothing or cannot do it.

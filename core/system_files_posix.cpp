@@ -34,7 +34,7 @@ FileStatus statusFrom(const struct stat& info)
 {
     return {kindOf(info.st_mode), static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0),
             static_cast<unsigned>(info.st_mode & 07777), static_cast<unsigned>(info.st_uid),
-            static_cast<unsigned>(info.st_gid)};
+            static_cast<unsigned>(info.st_gid), static_cast<std::uint64_t>(info.st_dev)};
 }
 
 // Runs a read or write until it is not interrupted.
@@ -130,6 +130,33 @@ int copyOwnerAndMode(int fd, const FileStatus& like)
 int flushToDisk(int fd)
 {
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int flushFileSystemOf(const std::filesystem::path& folder)
+{
+#ifdef __linux__
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES ? ENOSYS : errno; // a folder we may write but not read: file by file
+    const int synced = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    return synced == 0 ? 0 : error;
+#else
+    (void)folder;
+    return ENOSYS;
+#endif
+}
+
+int flushClosedFile(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    return synced == 0 ? 0 : error;
 }
 
 int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)

@@ -146,6 +146,21 @@ int flushToDisk(int fd)
     return ::_commit(fd) == 0 ? 0 : errno;
 }
 
+int flushFileSystemOf(const std::filesystem::path&)
+{
+    return ENOSYS; // flushing a whole volume needs an administrator's rights
+}
+
+int flushClosedFile(const std::filesystem::path& file)
+{
+    int fd = -1;
+    if (const int error = opened(::_wopen(file.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT), fd))
+        return error;
+    const int committed = ::_commit(fd) == 0 ? 0 : errno;
+    ::_close(fd);
+    return committed;
+}
+
 int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -104,12 +104,24 @@ void removeLeftoverTemporaryFilesOnce(const std::filesystem::path& folder)
 {
     static std::mutex guard;
     static std::set<std::filesystem::path> cleaned;
+    // The folders as given, made absolute: one seen before is known without asking the disk
+    // for each part of its path.
+    static std::set<std::filesystem::path> named;
+    std::error_code givenError;
+    const auto given = std::filesystem::absolute(folder.empty() ? std::filesystem::path(".") : folder, givenError);
+    {
+        const std::lock_guard lock(guard);
+        if (!givenError && named.contains(given))
+            return;
+    }
     std::error_code ec;
     auto key = std::filesystem::weakly_canonical(folder.empty() ? std::filesystem::path(".") : folder, ec);
     if (ec)
         key = folder;
     {
         const std::lock_guard lock(guard);
+        if (!givenError)
+            named.insert(given);
         if (!cleaned.insert(key).second)
             return;
     }

@@ -1,5 +1,6 @@
 #include "extract/rebuild_layout.h"
 
+#include "core/byte_words.h"
 #include "core/limits.h"
 #include "core/settings.h"
 
@@ -99,20 +100,52 @@ std::int64_t widthForOpenBox(std::int64_t boxRight)
 
 } // namespace
 
+namespace {
+
+// The first column of `row` (`size` pixels) holding a pixel other than 0, or `size`; then the
+// last such column. Eight pixels a step, as most of a box is its transparent margin.
+std::size_t firstOpaque(const std::uint8_t* row, std::size_t size)
+{
+    std::size_t x = 0;
+    for (; x + words::kSize <= size; x += words::kSize)
+        if (const std::uint64_t word = words::load(row + x))
+            return x + static_cast<std::size_t>(words::firstLane(word));
+    while (x < size && row[x] == 0)
+        ++x;
+    return x;
+}
+
+std::size_t lastOpaque(const std::uint8_t* row, std::size_t size)
+{
+    std::size_t end = size;
+    for (; end >= words::kSize; end -= words::kSize)
+        if (const std::uint64_t word = words::load(row + end - words::kSize))
+            return end - words::kSize + static_cast<std::size_t>(words::lastLane(word));
+    while (end > 0 && row[end - 1] == 0)
+        --end;
+    return end - 1;
+}
+
+} // namespace
+
 BoxShape boxShape(const Bitmap& box)
 {
     BoxShape shape;
-    for (std::int32_t y = 0; y < box.height; ++y)
-        for (std::int32_t x = 0; x < box.width; ++x)
-            if (box.at(x, y) != 0) {
-                if (shape.empty) {
-                    shape = {false, x, x, y, y};
-                    continue;
-                }
-                shape.firstColumn = std::min(shape.firstColumn, x);
-                shape.lastColumn = std::max(shape.lastColumn, x);
-                shape.lastRow = y;
-            }
+    for (std::int32_t y = 0; y < box.height; ++y) {
+        const auto row = box.row(y);
+        const std::size_t first = firstOpaque(row.data(), row.size());
+        if (first == row.size())
+            continue;
+        const auto left = static_cast<std::int32_t>(first);
+        const auto right = static_cast<std::int32_t>(lastOpaque(row.data(), row.size()));
+        if (shape.empty) {
+            shape = {false, left, right, y, y};
+            continue;
+        }
+        shape.firstColumn = std::min(shape.firstColumn, left);
+        shape.lastColumn = std::max(shape.lastColumn, right);
+        shape.lastRow = y;
+    }
     return shape;
 }
 

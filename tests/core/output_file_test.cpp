@@ -459,6 +459,57 @@ TEST(StagedFiles, FailureLeavesEveryDestinationAsItWas)
     }
 }
 
+// A group's files are closed unflushed as they are added and flushed together at commit, in each
+// folder they lie in. When a temporary file is gone before the commit (what a flush or a rename
+// then meets), no destination changes and nothing is left.
+TEST(StagedFiles, FilesClosedInSeveralFoldersAreFlushedAndPlacedTogether)
+{
+    for (const bool lose : {false, true}) {
+        TempDir dir;
+        fs::create_directory(dir / "1");
+        fs::create_directory(dir / "2");
+        writeText(dir / "2" / "old.bmp", "old");
+        {
+            StagedFiles group;
+            group.add(dir / "a.bmp", ExistingFile::Refuse, std::string("a"));
+            group.add(dir / "1" / "b.bmp", ExistingFile::Refuse, std::string("b"));
+            group.add(dir / "2" / "old.bmp", ExistingFile::ReplaceItself, std::string("new"));
+            if (lose) {
+                const auto names = namesIn(dir / "1");
+                ASSERT_EQ(names.size(), 1u);
+                fs::remove(dir / "1" / names.front());
+                EXPECT_THROW(group.commit(), Error);
+            } else {
+                group.commit();
+            }
+        }
+        if (lose) {
+            EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"1", "2"}));
+            EXPECT_TRUE(namesIn(dir / "1").empty());
+            EXPECT_EQ(namesIn(dir / "2"), std::vector<std::string>{"old.bmp"});
+            EXPECT_EQ(readText(dir / "2" / "old.bmp"), "old");
+        } else {
+            EXPECT_EQ(readText(dir / "a.bmp"), "a");
+            EXPECT_EQ(readText(dir / "1" / "b.bmp"), "b");
+            EXPECT_EQ(readText(dir / "2" / "old.bmp"), "new");
+            EXPECT_EQ(namesIn(dir / "1"), std::vector<std::string>{"b.bmp"});
+        }
+    }
+}
+
+// A StagedFile closed by close() takes no more bytes, and commits what it holds.
+TEST(StagedFile, ClosedFileTakesNoMoreBytesAndCommits)
+{
+    TempDir dir;
+    StagedFile file(dir / "out.bmp", ExistingFile::Refuse);
+    file.write(Bytes{'b', 'm'});
+    file.close();
+    EXPECT_THROW(file.write(Bytes{'p'}), Error);
+    file.commit();
+    EXPECT_EQ(readText(dir / "out.bmp"), "bm");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.bmp"});
+}
+
 TEST(OutputFile, SameFileIsFoundThroughLinksAndBeforeItExists)
 {
     TempDir dir;
