@@ -125,8 +125,7 @@ std::string pictureReadingNote(const std::filesystem::path& path)
     const BmpHeader header = parseBmpHeader(file, name);
     if (header.coding != BmpCoding::rle8 && header.coding != BmpCoding::rle4)
         return {};
-    Bitmap bitmap(header.info.width, header.info.height);
-    const RleCutRuns cut = decodeBmpRle(file, header, name, bitmap);
+    const RleCutRuns cut = checkBmpRle(file, header, name);
     if (cut.count == 0)
         return {};
     const std::string kind = header.coding == BmpCoding::rle8 ? "RLE8" : "RLE4";
