@@ -55,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.defPath = "out.def";
     project.colours.quantize = flags & 32;
     project.options.shareIdenticalRecords = flags & 64;
+    // Workers on threads for one input in two (bit 6 of the width byte, which takes bits 0-5):
+    // starting threads for every input would cost more than the build of a small picture.
+    project.options.threads = data[3] & 64 ? 2 : 1;
 
     const fuzz::ScratchFolder folder;
     project.folder = folder.path();
