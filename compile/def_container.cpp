@@ -24,10 +24,14 @@ void MemoryDefSink::writeAt(std::uint64_t offset, std::span<const std::uint8_t> 
         while (pieces_.size() <= index) {
             if (!pieces_.empty())
                 pieces_.back().resize(kPieceSize); // a gap reads zero
-            pieces_.emplace_back().reserve(kPieceSize);
+            pieces_.emplace_back();
         }
         Bytes& piece = pieces_[index];
         const std::size_t count = std::min(bytes.size(), kPieceSize - at);
+        // A piece grows as the DEF does, doubling up to its full size: a DEF of a few KiB takes
+        // a few KiB, not a whole piece.
+        if (const std::size_t needed = at + count; piece.capacity() < needed)
+            piece.reserve(std::min(kPieceSize, std::max(needed, 2 * piece.capacity())));
         const std::size_t over = std::min(count, piece.size() > at ? piece.size() - at : 0);
         if (piece.size() < at)
             piece.resize(at);

@@ -45,16 +45,16 @@ private:
 void decodeIndexedBmp(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name,
                       Bitmap& bitmap)
 {
+    if (header.coding != BmpCoding::plain) {
+        decodeBmpRle(file, header, name, bitmap);
+        bitmap.palette = header.info.palette;
+        return;
+    }
     bitmap.width = header.info.width;
     bitmap.height = header.info.height;
     bitmap.palette = header.info.palette;
     // Plain rows write every pixel: storage kept from an earlier picture is not cleared first.
     const auto pixels = static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
-    if (header.coding != BmpCoding::plain) {
-        bitmap.pixels.assign(pixels, 0);
-        decodeBmpRle(file, header, name, bitmap);
-        return;
-    }
     const StoredRows rows(file, header, name);
     bitmap.pixels.resize(pixels);
     const unsigned bits = header.bitCount;

@@ -8,8 +8,10 @@ namespace {
 
 class RleDecoder {
 public:
-    RleDecoder(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name, Bitmap& bitmap)
-        : file_(file), name_(name), bitmap_(bitmap), rle4_(header.coding == BmpCoding::rle4),
+    // With no bitmap the stream is only walked and checked.
+    RleDecoder(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name, Bitmap* bitmap)
+        : file_(file), name_(name), bitmap_(bitmap), width_(header.info.width), height_(header.info.height),
+          rle4_(header.coding == BmpCoding::rle4),
           pos_(static_cast<std::size_t>(std::min<std::uint64_t>(header.pixelOffset, file.size())))
     {
     }
@@ -18,7 +20,7 @@ public:
     {
         for (;;) {
             start_ = pos_;
-            if (pos_ >= file_.size() && row_ >= bitmap_.height)
+            if (pos_ >= file_.size() && row_ >= height_)
                 return cut_; // every row ended: the end-of-picture mark may be left out
             if (file_.size() - pos_ < 2)
                 throw fail("stream ends before its end-of-picture mark");
@@ -27,14 +29,16 @@ public:
             pos_ += 2;
             if (count > 0) {
                 const std::uint32_t kept = keptOfRun(count, "run");
-                for (std::uint32_t i = 0; i < kept; ++i)
-                    put(rle4_ ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+                if (bitmap_ != nullptr)
+                    for (std::uint32_t i = 0; i < kept; ++i)
+                        put(rle4_ ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F) : value, i);
+                x_ += static_cast<std::int32_t>(kept);
                 continue;
             }
             switch (value) {
             case 0: // end of row
                 x_ = 0;
-                if (row_ < bitmap_.height)
+                if (row_ < height_)
                     ++row_;
                 break;
             case 1: // end of picture
@@ -56,14 +60,14 @@ private:
     }
 
     // Picture row (from the top) of the stored row the stream is on.
-    std::int32_t pictureRow() const { return bitmap_.height - 1 - row_; }
+    std::int32_t pictureRow() const { return height_ - 1 - row_; }
 
     // The pixels of a run that fit in its row; the rest is dropped and counted.
     std::uint32_t keptOfRun(std::uint32_t count, const char* kind)
     {
-        if (row_ >= bitmap_.height)
+        if (row_ >= height_)
             throw fail(std::string(kind) + " of " + std::to_string(count) + " pixels comes after the last row");
-        const auto room = static_cast<std::uint32_t>(bitmap_.width - x_);
+        const auto room = static_cast<std::uint32_t>(width_ - x_);
         if (count <= room)
             return count;
         if (cut_.count++ == 0)
@@ -71,7 +75,11 @@ private:
         return room;
     }
 
-    void put(std::uint8_t index) { bitmap_.at(x_++, pictureRow()) = index; }
+    // Pixel `i` of the run that starts at the current column.
+    void put(std::uint8_t index, std::uint32_t i)
+    {
+        bitmap_->at(x_ + static_cast<std::int32_t>(i), pictureRow()) = index;
+    }
 
     void delta()
     {
@@ -80,10 +88,10 @@ private:
         const std::uint8_t dx = file_[pos_];
         const std::uint8_t dy = file_[pos_ + 1];
         pos_ += 2;
-        if (static_cast<std::int64_t>(x_) + dx > bitmap_.width || static_cast<std::int64_t>(row_) + dy >= bitmap_.height)
+        if (static_cast<std::int64_t>(x_) + dx > width_ || static_cast<std::int64_t>(row_) + dy >= height_)
             throw fail("delta of " + std::to_string(dx) + " right and " + std::to_string(dy) + " up from column "
                        + std::to_string(x_) + " of row " + std::to_string(pictureRow()) + " leaves the "
-                       + std::to_string(bitmap_.width) + " x " + std::to_string(bitmap_.height) + " picture");
+                       + std::to_string(width_) + " x " + std::to_string(height_) + " picture");
         x_ += dx;
         row_ += dy;
     }
@@ -95,16 +103,20 @@ private:
         if (file_.size() - pos_ < padded)
             throw fail("absolute run of " + std::to_string(count) + " pixels is cut short by the end of the file");
         const std::uint32_t kept = keptOfRun(count, "absolute run");
-        for (std::uint32_t i = 0; i < kept; ++i) {
-            const std::uint8_t byte = file_[pos_ + (rle4_ ? i / 2 : i)];
-            put(rle4_ ? static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
-        }
+        if (bitmap_ != nullptr)
+            for (std::uint32_t i = 0; i < kept; ++i) {
+                const std::uint8_t byte = file_[pos_ + (rle4_ ? i / 2 : i)];
+                put(rle4_ ? static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte, i);
+            }
+        x_ += static_cast<std::int32_t>(kept);
         pos_ += padded;
     }
 
     std::span<const std::uint8_t> file_;
     const std::string& name_;
-    Bitmap& bitmap_;
+    Bitmap* bitmap_;
+    const std::int32_t width_;
+    const std::int32_t height_;
     const bool rle4_;
     std::size_t pos_;
     std::size_t start_ = 0;  // where the pair being read starts
@@ -115,10 +127,22 @@ private:
 
 } // namespace
 
+RleCutRuns checkBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name)
+{
+    return RleDecoder(file, header, name, nullptr).decode();
+}
+
 RleCutRuns decodeBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name,
                         Bitmap& bitmap)
 {
-    return RleDecoder(file, header, name, bitmap).decode();
+    // The stream is checked before the picture takes its memory: a few damaged bytes may declare
+    // a picture of a GiB. A stream that checks out may still stand for one (it can end the
+    // picture at once), and then the picture is what the file holds.
+    checkBmpRle(file, header, name);
+    bitmap.width = header.info.width;
+    bitmap.height = header.info.height;
+    bitmap.pixels.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), 0);
+    return RleDecoder(file, header, name, &bitmap).decode();
 }
 
 } // namespace spritel

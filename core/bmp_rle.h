@@ -12,9 +12,11 @@
 
 namespace spritel {
 
-// Decodes the stream that starts at the header's pixel-data offset into `bitmap`, which has the
-// header's size and reads index 0 wherever the stream writes nothing (rows ended early, delta
-// jumps). Rows go bottom-up, the only order an RLE picture may have.
+// Decodes the stream that starts at the header's pixel-data offset into `bitmap`, which is given
+// the header's size (its storage reused) and reads index 0 wherever the stream writes nothing
+// (rows ended early, delta jumps). Rows go bottom-up, the only order an RLE picture may have. The
+// whole stream is checked before the picture is allocated, so a damaged stream costs no memory
+// of the size its header declares.
 //
 // The stream is pairs of bytes: (n > 0, v) is a run of n pixels of v (RLE4: alternating v's high
 // and low nibble); (0, 0) ends the row; (0, 1) ends the picture; (0, 2, dx, dy) moves dx pixels
@@ -39,5 +41,9 @@ struct RleCutRuns {
 };
 RleCutRuns decodeBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name,
                         Bitmap& bitmap);
+
+// The checks and the count of decodeBmpRle without the pixels: nothing of the picture's size is
+// allocated.
+RleCutRuns checkBmpRle(std::span<const std::uint8_t> file, const BmpHeader& header, const std::string& name);
 
 } // namespace spritel

@@ -135,8 +135,7 @@ std::string pictureReadingNote(const std::filesystem::path& path)
     const BmpHeader header = parseBmpHeader(file, name);
     if (!isRunLength(header.coding))
         return {};
-    Bitmap bitmap(header.info.width, header.info.height);
-    const RleCutRuns cut = decodeBmpRle(file, header, name, bitmap);
+    const RleCutRuns cut = checkBmpRle(file, header, name);
     if (cut.count == 0)
         return {};
     const std::string kind = header.coding == BmpCoding::rle8 ? "RLE8" : "RLE4";

@@ -89,10 +89,11 @@ std::string whatNoProjectExpresses(const DefOutline& def)
     return {};
 }
 
-bool fitsAPicture(const PicturePlacement& p)
+bool fitsAPicture(const PicturePlacement& p, const ExtractionOptions& options)
 {
     return p.width <= kMaxPictureSide && p.height <= kMaxPictureSide
-           && static_cast<std::uint64_t>(p.width) * static_cast<std::uint64_t>(p.height) <= kMaxPicturePixels;
+           && static_cast<std::uint64_t>(p.width) * static_cast<std::uint64_t>(p.height)
+                  <= std::min(kMaxPicturePixels, options.maxPicturePixels);
 }
 
 // Every record's header and where its pixels lie, in file order: each record decoded once.
@@ -217,7 +218,13 @@ ExtractionResult extractPicturesOnly(DefRecordReader& records, const std::string
         placement.boxTop = originY + h.topMargin;
         placement.width = std::max<std::int64_t>({originX + h.fullWidth, placement.boxLeft + h.width, 1});
         placement.height = std::max<std::int64_t>({originY + h.fullHeight, placement.boxTop + h.height, 1});
-        checkPictureSize(placement.width, placement.height, defName + ": the frame at byte " + std::to_string(pictures[p].offset));
+        const std::string frame = defName + ": the frame at byte " + std::to_string(pictures[p].offset);
+        checkPictureSize(placement.width, placement.height, frame);
+        const auto pixels = static_cast<std::uint64_t>(placement.width) * static_cast<std::uint64_t>(placement.height);
+        if (pixels > options.maxPicturePixels)
+            throw Error(frame + ": picture of " + std::to_string(placement.width) + " x "
+                        + std::to_string(placement.height) + " pixels is more than the "
+                        + std::to_string(options.maxPicturePixels) + " pixels this extraction takes");
         listed.emplace(pictures[p].offset, ListedPicture{pictureNames.file(p), placement});
     }
 
@@ -265,7 +272,7 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     std::vector<PicturePlacement> placements;
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         placements.push_back(placeRecord(layout, facts[recordIndex(info, pictures[p].offset)], p == 0));
-        if (!fitsAPicture(placements.back()))
+        if (!fitsAPicture(placements.back(), options))
             return extractPicturesOnly(records, defName, stem, folder, options,
                                        "its frames' margins lie too far apart for pictures on one canvas");
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/limits.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,9 @@ struct ExtractionOptions {
     PictureFormat format = PictureFormat::Bmp;
     bool replaceExisting = false; // replace files already standing under the outputs' names
     bool picturesOnly = false;    // pictures and a listing, no project, whatever the DEF is
+    // Pictures of more pixels are refused before anything is written (as past the readers'
+    // limit, which a larger value does not lift): for a caller that takes less, a fuzzer say.
+    std::uint64_t maxPicturePixels = kMaxPicturePixels;
 };
 
 struct ExtractionResult {

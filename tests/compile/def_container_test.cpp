@@ -7,7 +7,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+namespace {
+
+// Bytes requested from operator new by this test program, to see what the in-memory DEF takes.
+std::atomic<std::size_t> allocatedBytes{0};
+
+} // namespace
+
+// Neither is inlined: where the compiler sees malloc() or free() behind them it warns of a
+// mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    allocatedBytes += size;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace spritel;
 
@@ -87,4 +110,20 @@ TEST(DefContainer, MemorySinkReadsBackAcrossItsPieces)
     Bytes middle(std::size_t{5} << 20);
     sink.readAt(std::size_t{3} << 20, middle);
     EXPECT_TRUE(std::equal(middle.begin(), middle.end(), expected.begin() + (std::ptrdiff_t{3} << 20)));
+}
+
+// A DEF of a few KiB takes a few KiB in memory, not a whole piece (4 MiB) per build: the window
+// and the fuzzer build small DEFs many times over.
+TEST(DefContainer, MemorySinkTakesMemoryAsTheDefGrows)
+{
+    const std::size_t before = allocatedBytes;
+    MemoryDefSink sink;
+    Bytes expected;
+    for (std::size_t size : {784, 300, 2000, 1}) {
+        const Bytes part(size, static_cast<std::uint8_t>(size));
+        sink.writeAt(expected.size(), part);
+        appendBytes(expected, part);
+    }
+    EXPECT_EQ(sink.joined(), expected);
+    EXPECT_LT(allocatedBytes - before, std::size_t{64} << 10);
 }

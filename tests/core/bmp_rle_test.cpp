@@ -8,6 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Bytes requested from operator new by this test program, to see what the reader allocates.
+std::atomic<std::size_t> allocatedBytes{0};
+
+} // namespace
+
+// Neither is inlined: where the compiler sees malloc() or free() behind them it warns of a
+// mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    allocatedBytes += size;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 using namespace spritel;
 using spritel::test::bitmapFromRows;
 
@@ -240,6 +264,33 @@ TEST(BmpRle, DamagedStreamsNameTheFileAndByteOffset)
         const Bytes file = rleBmp(picture, c.rle4, c.stream);
         const std::size_t start = readU32(file, 10);
         EXPECT_EQ(test::pictureErrorOf(file, "frames/x.bmp"), "frames/x.bmp: byte " + std::to_string(start + c.offset) + ": " + c.what);
+    }
+}
+
+// A few damaged bytes may declare a picture of hundreds of MiB: the stream is found damaged
+// before the picture is allocated, by the full reader and by the reading note alike.
+TEST(BmpRle, DamagedStreamsAreRefusedBeforeThePictureIsAllocated)
+{
+    constexpr std::int32_t kSide = 16384; // 256 MiB of pixels, within the reader's limits
+    const struct {
+        const char* label;
+        bool rle4;
+        Bytes stream;
+        std::string what;
+    } cases[] = {
+        {"RLE8 without an end", false, {5, 7}, "RLE8 stream ends before its end-of-picture mark"},
+        {"RLE4 absolute run cut short", true, {0, 8, 0x12}, "RLE4 absolute run of 8 pixels is cut short"},
+        {"RLE8 delta cut short", false, {3, 1, 0, 2, 1}, "RLE8 delta is cut short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Bytes file = rleBmp(Bitmap(kSide, 1), c.rle4, c.stream, kSide);
+        const std::size_t before = allocatedBytes;
+        const std::string error = test::pictureErrorOf(file, "big.bmp");
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
+        const BmpHeader header = parseBmpHeader(file, "big.bmp");
+        EXPECT_THROW(checkBmpRle(file, header, "big.bmp"), Error);
+        EXPECT_LT(allocatedBytes - before, std::size_t{1} << 20) << "the messages and little else";
     }
 }
 

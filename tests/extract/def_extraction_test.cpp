@@ -290,6 +290,35 @@ TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeRead)
     }
 }
 
+// A caller may take smaller pictures than the readers' limit: one past it stops the extraction
+// before anything is written, whether the DEF makes a project or pictures only.
+TEST(DefExtraction, PicturesPastTheCallersLimitAreRefusedBeforeAnythingIsWritten)
+{
+    TempDir dir;
+    std::mt19937 rng(9);
+    writeBitmap(dir / "a.bmp", randomPicture(rng, 16, 16));
+    Project project;
+    project.folder = dir.path();
+    project.frames.setEntries({"a.bmp", S});
+    build(project, dir / "a.def");
+
+    for (const bool picturesOnly : {false, true}) {
+        SCOPED_TRACE(picturesOnly ? "pictures only" : "project");
+        try {
+            (void)extractDef(dir / "a.def", dir / "parts", {.picturesOnly = picturesOnly, .maxPicturePixels = 255});
+            ADD_FAILURE() << "a picture of 256 pixels was taken";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("16 x 16 pixels is more than the 255 pixels this extraction takes"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_FALSE(fs::exists(dir / "parts"));
+        const auto result = extractDef(dir / "a.def", dir / "parts", {.picturesOnly = picturesOnly, .maxPicturePixels = 256});
+        EXPECT_EQ(result.pictures, 1u);
+        fs::remove_all(dir / "parts");
+    }
+}
+
 // The names come from the DEF: a file already standing under the last of them (the project)
 // stops the extraction before any picture is written, unless replacing was asked for.
 TEST(DefExtraction, FileUnderAnOutputsNameStopsItBeforeAnythingIsWritten)

@@ -1,5 +1,6 @@
 // A whole build in memory from one fuzzed picture. The first bytes choose the settings; the rest
-// is the picture file, written into a fresh folder because the build reads its frames from files.
+// is the picture file, written into the scratch folder because the build reads its frames from
+// files.
 #include "compile/def_build.h"
 #include "core/bitmap.h"
 #include "core/error.h"
@@ -13,9 +14,6 @@ using namespace spritel;
 namespace {
 
 constexpr std::size_t kSettingBytes = 8;
-// Pictures past this many pixels are skipped: the readers' own limits are fuzzed by fuzz_picture,
-// and a build of a huge frame only slows the search down.
-constexpr std::uint64_t kMaxFuzzedPixels = 1u << 16;
 
 struct Quiet : BuildReporter {
     bool continueAfterPaletteWarnings() override { return true; }
@@ -31,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto picture = fuzz::bytes(data + kSettingBytes, size - kSettingBytes);
     try {
-        const BitmapInfo info = parseBitmapInfo(picture, "fuzz");
-        if (static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) > kMaxFuzzedPixels)
+        // Past kMaxFuzzedPixels: the readers' own limits are fuzzed by fuzz_picture, and a build of
+        // a huge frame only slows the search down.
+        if (fuzz::tooLargeToDecode(parseBitmapInfo(picture, "fuzz")))
             return 0;
     } catch (const Error&) {
         return 0;
@@ -56,8 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.defPath = "out.def";
     project.colours.quantize = flags & 32;
     project.options.shareIdenticalRecords = flags & 64;
+    // Workers on threads for one input in two (bit 6 of the width byte, which takes bits 0-5):
+    // starting threads for every input would cost more than the build of a small picture.
+    project.options.threads = data[3] & 64 ? 2 : 1;
 
-    fuzz::TempFolder folder;
+    const fuzz::ScratchFolder folder;
     project.folder = folder.path();
     fuzz::writeBytes(folder.path() / "frame.bmp", picture);
     // Twice, so that sharing identical records and a second group have something to do.

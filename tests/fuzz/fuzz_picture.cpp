@@ -1,5 +1,6 @@
 // Picture files from bytes: every BMP kind (plain, RLE, masks, core headers) and PNG, the full
-// readers and the header-only one the build uses to choose its colours.
+// readers and the header-only one the build uses to choose its colours. The full readers get
+// only pictures of at most kMaxFuzzedPixels pixels (fuzz_support.h).
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/picture.h"
@@ -8,15 +9,10 @@
 
 using namespace spritel;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+void readWhole(std::span<const std::uint8_t> file)
 {
-    const auto file = fuzz::bytes(data, size);
-    try {
-        const BitmapInfo info = parseBitmapInfo(file, "fuzz");
-        if (info.width < 1 || info.height < 1)
-            std::abort();
-    } catch (const Error&) {
-    }
     try {
         const Picture picture = parsePicture(file, "fuzz");
         if (const auto* bitmap = std::get_if<Bitmap>(&picture)) {
@@ -29,6 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const Error&) {
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto file = fuzz::bytes(data, size);
+    bool small = true; // refused headers go to the full reader too, which must refuse them
+    try {
+        const BitmapInfo info = parseBitmapInfo(file, "fuzz");
+        if (info.width < 1 || info.height < 1)
+            std::abort();
+        small = !fuzz::tooLargeToDecode(info);
+    } catch (const Error&) {
+    }
+    if (small)
+        readWhole(file);
     if (hasPngSignature(file))
         (void)pngHeadersEnd(file);
     return 0;
