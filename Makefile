@@ -71,11 +71,14 @@ windows:
 	  -DSPRITEL_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DSPRITEL_BUILD_GUI=OFF -DSPRITEL_BUILD_BENCH=OFF
 	cmake --build $(WINDOWS_DIR)/build -j2
 
-# One wineserver serves the whole run. Without it the test processes started and stopped the
-# prefix's server over and over, and a test stalled for up to two minutes at random.
+# The first Windows program of a Wine session starts Wine's own services, which keep its standard
+# error open until the session ends: started by a test, they held ctest's pipe of that test, so
+# it "ran" until Wine next went idle: minutes, at random, or for ever with one session.
+# One session serves the whole run, with its services started before any test.
 windows-test: windows
 	test -f $(WINDOWS_DIR)/wine/system.reg || $(WINE_ENV) wineboot -i >/dev/null 2>&1
 	$(WINE_ENV) wineserver -p
+	$(WINE_ENV) wine cmd /c exit >/dev/null 2>&1
 	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
