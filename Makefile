@@ -77,6 +77,8 @@ windows:
 # One session serves the whole run, with its services started before any test.
 windows-test: windows
 	test -f $(WINDOWS_DIR)/wine/system.reg || $(WINE_ENV) wineboot -i >/dev/null 2>&1
+	-$(WINE_ENV) wineserver -k 2>/dev/null
+	$(WINE_ENV) wineserver -w
 	$(WINE_ENV) wineserver -p
 	$(WINE_ENV) wine cmd /c exit >/dev/null 2>&1
 	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2; \
