@@ -169,7 +169,8 @@ std::string usageMessage(const CLI::App& command, const CLI::Error& error)
         std::vector<std::string> extras;
         for (std::string word; rest >> word;)
             extras.push_back(word);
-        const auto option = std::find_if(extras.begin(), extras.end(), [](const std::string& w) { return w.starts_with('-'); });
+        const auto option =
+            std::find_if(extras.begin(), extras.end(), [](const std::string& word) { return word.starts_with('-'); });
         if (option != extras.end())
             return unexpectedArgumentMessage(command, *option);
         if (!extras.empty())
