@@ -4,8 +4,9 @@
 #include "core/closest_name.h"
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace spritel::cli {
 
@@ -41,6 +42,29 @@ std::vector<std::string> optionNames(const CLI::App& command)
             names.push_back("--" + l);
     }
     return names;
+}
+
+// A name as CLI11 prints it: at least one character, no blanks.
+bool isWord(std::string_view text)
+{
+    return !text.empty() && text.find_first_of(" \t") == std::string_view::npos;
+}
+
+// "WORD tail" -> WORD; empty when the text is not so.
+std::string wordBefore(std::string_view text, std::string_view tail)
+{
+    if (!text.ends_with(tail) || !isWord(text.substr(0, text.size() - tail.size())))
+        return {};
+    return std::string(text.substr(0, text.size() - tail.size()));
+}
+
+// "WORD separator rest" -> {WORD, rest} at the first separator; {"", ""} when the text is not so.
+std::pair<std::string, std::string> wordsAround(std::string_view text, std::string_view separator)
+{
+    const auto at = text.find(separator);
+    if (at == std::string_view::npos || !isWord(text.substr(0, at)))
+        return {};
+    return {std::string(text.substr(0, at)), std::string(text.substr(at + separator.size()))};
 }
 
 // "NAME: rest" -> NAME, when the text starts with an option's or a position's name.
@@ -101,24 +125,24 @@ std::string usageMessage(const CLI::App& command, const CLI::Error& error)
 {
     const std::string text = error.what();
     const std::string prefix = usagePrefix(command);
-    std::smatch m;
 
-    if (dynamic_cast<const CLI::ExcludesError*>(&error)
-        && std::regex_match(text, m, std::regex("(\\S+) excludes (\\S+)")))
-        return prefix + m[1].str() + " and " + m[2].str() + " cannot be given together";
+    if (dynamic_cast<const CLI::ExcludesError*>(&error)) {
+        if (const auto [first, second] = wordsAround(text, " excludes "); !first.empty() && isWord(second))
+            return prefix + first + " and " + second + " cannot be given together";
+    }
     if (dynamic_cast<const CLI::RequiredError*>(&error)) {
         if (text == "A subcommand is required")
             return prefix + "a command is required";
-        if (std::regex_match(text, m, std::regex("(\\S+) is required"))) {
+        if (const std::string name = wordBefore(text, " is required"); !name.empty()) {
             // A position is named by its shape and what it is: "missing FILE (the DEF file)".
             for (const CLI::Option* opt : command.get_options())
-                if (opt->get_name() == m[1].str() && opt->get_lnames().empty() && opt->get_snames().empty()) {
+                if (opt->get_name() == name && opt->get_lnames().empty() && opt->get_snames().empty()) {
                     std::string what = opt->get_description();
                     if (!what.empty())
                         what[0] = asciiLower(what[0]);
                     return prefix + "missing " + opt->get_type_name() + " (" + what + ")";
                 }
-            return prefix + m[1].str() + " is missing";
+            return prefix + name + " is missing";
         }
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
@@ -129,10 +153,14 @@ std::string usageMessage(const CLI::App& command, const CLI::Error& error)
             return prefix + name + ": a value is missing";
     }
     if (dynamic_cast<const CLI::ConversionError*>(&error)) {
-        if (std::regex_match(text, m, std::regex("Could not convert: (\\S+) = (.*)")))
-            return prefix + m[1].str() + ": '" + m[2].str() + "' is not a number";
-        if (std::regex_match(text, m, std::regex("(\\S+): too many inputs for a flag")))
-            return prefix + m[1].str() + " takes no value";
+        constexpr std::string_view kConversion = "Could not convert: ";
+        if (text.starts_with(kConversion)) {
+            const auto [name, value] = wordsAround(text.substr(kConversion.size()), " = ");
+            if (!name.empty())
+                return prefix + name + ": '" + value + "' is not a number";
+        }
+        if (const std::string name = wordBefore(text, ": too many inputs for a flag"); !name.empty())
+            return prefix + name + " takes no value";
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
         const auto colon = text.find(": ");
@@ -141,7 +169,8 @@ std::string usageMessage(const CLI::App& command, const CLI::Error& error)
         std::vector<std::string> extras;
         for (std::string word; rest >> word;)
             extras.push_back(word);
-        const auto option = std::find_if(extras.begin(), extras.end(), [](const std::string& w) { return w.starts_with('-'); });
+        const auto option =
+            std::find_if(extras.begin(), extras.end(), [](const std::string& word) { return word.starts_with('-'); });
         if (option != extras.end())
             return unexpectedArgumentMessage(command, *option);
         if (!extras.empty())

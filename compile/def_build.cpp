@@ -59,8 +59,9 @@ std::size_t entryCountWithFinalSeparator(const FrameList& list)
     return list.size() + (list.endsWithSeparator() ? 0 : 1);
 }
 
-// The DEF of a checked plan into `sink`. Frames are read and encoded on all threads the options allow, and committed in list order on this
-// thread, which alone talks to the reporter. Returns the file's size.
+// The DEF of a checked plan into `sink`. Frames are read and encoded on all threads the options
+// allow, and committed in list order on this thread, which alone talks to the reporter. Returns
+// the file's size.
 std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, BuildReporter& reporter,
                           MappingSummary& mapping, DefSink& sink)
 {

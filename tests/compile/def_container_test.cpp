@@ -4,33 +4,11 @@
 #include "core/limits.h"
 #include "decode/def_reader.h"
 #include "encode/raw_format.h"
+#include "tests/support/allocation_count.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-
-// Bytes requested from operator new by this test program, to see what the in-memory DEF takes.
-std::atomic<std::size_t> allocatedBytes{0};
-
-} // namespace
-
-// Neither is inlined: where the compiler sees malloc() or free() behind them it warns of a
-// mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    allocatedBytes += size;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace spritel;
 
@@ -116,7 +94,7 @@ TEST(DefContainer, MemorySinkReadsBackAcrossItsPieces)
 // and the fuzzer build small DEFs many times over.
 TEST(DefContainer, MemorySinkTakesMemoryAsTheDefGrows)
 {
-    const std::size_t before = allocatedBytes;
+    const std::size_t before = test::allocatedBytes();
     MemoryDefSink sink;
     Bytes expected;
     for (std::size_t size : {784, 300, 2000, 1}) {
@@ -125,5 +103,5 @@ TEST(DefContainer, MemorySinkTakesMemoryAsTheDefGrows)
         appendBytes(expected, part);
     }
     EXPECT_EQ(sink.joined(), expected);
-    EXPECT_LT(allocatedBytes - before, std::size_t{64} << 10);
+    EXPECT_LT(test::allocatedBytes() - before, std::size_t{64} << 10);
 }

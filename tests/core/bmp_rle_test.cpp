@@ -3,34 +3,11 @@
 #include "core/bmp_rle.h"
 #include "core/error.h"
 #include "core/picture.h"
+#include "tests/support/allocation_count.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-// Bytes requested from operator new by this test program, to see what the reader allocates.
-std::atomic<std::size_t> allocatedBytes{0};
-
-} // namespace
-
-// Neither is inlined: where the compiler sees malloc() or free() behind them it warns of a
-// mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    allocatedBytes += size;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace spritel;
 using spritel::test::bitmapFromRows;
@@ -285,12 +262,12 @@ TEST(BmpRle, DamagedStreamsAreRefusedBeforeThePictureIsAllocated)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const Bytes file = rleBmp(Bitmap(kSide, 1), c.rle4, c.stream, kSide);
-        const std::size_t before = allocatedBytes;
+        const std::size_t before = test::allocatedBytes();
         const std::string error = test::pictureErrorOf(file, "big.bmp");
         EXPECT_NE(error.find(c.what), std::string::npos) << error;
         const BmpHeader header = parseBmpHeader(file, "big.bmp");
         EXPECT_THROW(checkBmpRle(file, header, "big.bmp"), Error);
-        EXPECT_LT(allocatedBytes - before, std::size_t{1} << 20) << "the messages and little else";
+        EXPECT_LT(test::allocatedBytes() - before, std::size_t{1} << 20) << "the messages and little else";
     }
 }
 

@@ -5,32 +5,12 @@
 #include "core/limits.h"
 #include "core/output_file.h"
 #include "encode/row_segment_format.h"
+#include "tests/support/allocation_count.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-
-// Bytes requested from operator new by this test program, to see what the reader allocates.
-std::atomic<std::size_t> allocatedBytes{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocatedBytes += size;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace spritel {
 namespace {
@@ -78,7 +58,7 @@ TEST(DefReader, CountsPastTheLimitsAreRefusedBeforeAnythingIsAllocated)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::size_t before = allocatedBytes;
+        const std::size_t before = test::allocatedBytes();
         try {
             parseDef(c.file);
             ADD_FAILURE() << "accepted";
@@ -86,7 +66,7 @@ TEST(DefReader, CountsPastTheLimitsAreRefusedBeforeAnythingIsAllocated)
             EXPECT_EQ(e.what(), c.message);
             EXPECT_EQ(e.offset(), c.offset);
         }
-        EXPECT_LT(allocatedBytes - before, 4096u); // the message and little else
+        EXPECT_LT(test::allocatedBytes() - before, 4096u); // the message and little else
     }
 }
 
@@ -127,9 +107,9 @@ TEST(DefRecordReader, GivesTheRecordsParseDefGivesOneAtATime)
                 const DecodedFrame& record = reader.record(offset);
                 EXPECT_EQ(record.header, recordAt(whole, offset)->frame.header);
                 EXPECT_EQ(record.box.pixels, recordAt(whole, offset)->frame.box.pixels);
-                const std::size_t before = allocatedBytes;
+                const std::size_t before = test::allocatedBytes();
                 EXPECT_EQ(&reader.record(offset), &record);
-                EXPECT_EQ(allocatedBytes, before) << "asked again, not decoded again";
+                EXPECT_EQ(test::allocatedBytes(), before) << "asked again, not decoded again";
             }
         EXPECT_THROW(reader.record(800), DecodeError) << "no record starts there";
     }
