@@ -264,16 +264,22 @@ TEST(DefExtraction, PictureNamesLeadBackToTheFrameNames)
     EXPECT_EQ(project.settings.defType, 4);
 }
 
-// A DEF cut short leaves the folder as it was.
-TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeRead)
+// A DEF of one 16 x 16 frame, built in `dir` under `name`.
+Bytes buildOneFrameDef(const TempDir& dir, const std::string& name)
 {
-    TempDir dir;
     std::mt19937 rng(9);
     writeBitmap(dir / "a.bmp", randomPicture(rng, 16, 16));
     Project project;
     project.folder = dir.path();
     project.frames.setEntries({"a.bmp", S});
-    const Bytes whole = build(project, dir / "whole.def");
+    return build(project, dir / name);
+}
+
+// A DEF cut short leaves the folder as it was.
+TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeRead)
+{
+    TempDir dir;
+    const Bytes whole = buildOneFrameDef(dir, "whole.def");
 
     Bytes cut(whole.begin(), whole.end() - 5);
     writeFileAtomically(dir / "cut.def", cut);
@@ -295,12 +301,7 @@ TEST(DefExtraction, NothingIsWrittenForADefThatCannotBeRead)
 TEST(DefExtraction, PicturesPastTheCallersLimitAreRefusedBeforeAnythingIsWritten)
 {
     TempDir dir;
-    std::mt19937 rng(9);
-    writeBitmap(dir / "a.bmp", randomPicture(rng, 16, 16));
-    Project project;
-    project.folder = dir.path();
-    project.frames.setEntries({"a.bmp", S});
-    build(project, dir / "a.def");
+    buildOneFrameDef(dir, "a.def");
 
     for (const bool picturesOnly : {false, true}) {
         SCOPED_TRACE(picturesOnly ? "pictures only" : "project");
