@@ -258,6 +258,10 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
       oldFile_(std::move(other.oldFile_)),
       existing_(other.existing_),
       fd_(other.fd_),
+      appendAt_(other.appendAt_),
+      unsentBytes_(other.unsentBytes_),
+      unsentFrom_(other.unsentFrom_),
+      unsentTo_(other.unsentTo_),
       finished_(other.finished_),
       unflushed_(other.unflushed_),
       replacesFile_(other.replacesFile_),
@@ -310,6 +314,8 @@ void StagedFile::write(std::span<const std::uint8_t> data)
         std::size_t written = 0;
         if (const int error = sys::writeSome(fd_, data.data(), data.size(), written))
             fail("cannot write file", error);
+        noteWritten(appendAt_, written);
+        appendAt_ += written;
         data = data.subspan(written);
     }
 }
@@ -321,9 +327,32 @@ void StagedFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> dat
         std::size_t written = 0;
         if (const int error = sys::writeSomeAt(fd_, offset, data.data(), data.size(), written))
             fail("cannot write file", error);
+        noteWritten(offset, written);
         data = data.subspan(written);
         offset += written;
     }
+}
+
+// A large output goes to the disk while the rest of it is still being made, so that the flush at
+// the end waits for its last few megabytes only.
+void StagedFile::noteWritten(std::uint64_t offset, std::size_t size)
+{
+    constexpr std::uint64_t kWritebackStep = 8 << 20;
+    unsentBytes_ += size;
+    unsentFrom_ = std::min(unsentFrom_, offset);
+    unsentTo_ = std::max(unsentTo_, offset + size);
+    if (unsentBytes_ >= kWritebackStep)
+        startWritingUnsent();
+}
+
+void StagedFile::startWritingUnsent()
+{
+    if (unsentBytes_ == 0)
+        return;
+    sys::startWriteOut(fd_, unsentFrom_, unsentTo_ - unsentFrom_);
+    unsentBytes_ = 0;
+    unsentFrom_ = UINT64_MAX;
+    unsentTo_ = 0;
 }
 
 void StagedFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into)
@@ -349,9 +378,12 @@ void StagedFile::closeFile(bool flush)
     if (sys::linkStatusOf(target_, replaced, isLink) == 0 && !isLink)
         if (const int error = sys::copyOwnerAndMode(fd_, replaced))
             fail("cannot set the file's permissions", error);
-    if (flush)
+    if (flush) {
         if (const int error = sys::flushToDisk(fd_))
             fail("cannot write file", error);
+    } else {
+        startWritingUnsent(); // flushed later, with the outputs that change with it
+    }
     const int fd = fd_;
     fd_ = -1;
     if (const int error = sys::closeFile(fd))

@@ -92,6 +92,8 @@ private:
     void requireOpen() const;
     void closeFile(bool flush);
     static void flushClosed(std::span<StagedFile> files);
+    void noteWritten(std::uint64_t offset, std::size_t size);
+    void startWritingUnsent();
 
     std::filesystem::path destination_;
     std::filesystem::path target_;
@@ -99,6 +101,11 @@ private:
     std::filesystem::path oldFile_; // a second name of the replaced file while a commit may be undone
     ExistingFile existing_ = ExistingFile::ReplaceThroughLink;
     int fd_ = -1;
+    std::uint64_t appendAt_ = 0; // where write() appends
+    // Bytes written since the system was last asked to start writing them out, and their span.
+    std::uint64_t unsentBytes_ = 0;
+    std::uint64_t unsentFrom_ = UINT64_MAX;
+    std::uint64_t unsentTo_ = 0;
     bool finished_ = false;
     bool unflushed_ = false; // closed by close(): its data may not be on the disk yet
     bool replacesFile_ = false; // the commit replaced a file that was there

@@ -44,6 +44,9 @@ int writeSomeAt(int fd, std::uint64_t offset, const std::uint8_t* from, std::siz
 // Gives an open file the owner (where the system lets us) and the permission bits of `like`.
 int copyOwnerAndMode(int fd, const FileStatus& like);
 int flushToDisk(int fd);
+// Asks the system to start writing a range of an open file to the disk, without waiting for it:
+// a hint, where the system takes one.
+void startWriteOut(int fd, std::uint64_t offset, std::uint64_t size);
 // Flushes to the disk, in one call, everything written on the file system that holds `folder`:
 // the data of files already closed and the names in its folders. ENOSYS where the system has
 // no such call.

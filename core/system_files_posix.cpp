@@ -132,6 +132,13 @@ int flushToDisk(int fd)
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
+void startWriteOut([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t offset, [[maybe_unused]] std::uint64_t size)
+{
+#ifdef __linux__
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 int flushFileSystemOf(const std::filesystem::path& folder)
 {
 #ifdef __linux__

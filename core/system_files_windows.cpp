@@ -136,6 +136,8 @@ int writeSomeAt(int fd, std::uint64_t offset, const std::uint8_t* from, std::siz
     return transferAt(fd, offset, [&] { return ::_write(fd, from, chunk(size)); }, done);
 }
 
+void startWriteOut(int, std::uint64_t, std::uint64_t) {}
+
 int copyOwnerAndMode(int, const FileStatus&)
 {
     return 0; // the replacing file inherits the folder's rights, as the replaced one did
