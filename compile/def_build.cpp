@@ -4,10 +4,10 @@
 #include "compile/def_container.h"
 #include "compile/frame_colours.h"
 #include "compile/frame_pipeline.h"
-#include "compile/ordered_workers.h"
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/ordered_workers.h"
 #include "core/output_file.h"
 #include "preprocess/palette_check.h"
 
@@ -35,12 +35,6 @@ public:
 private:
     StagedFile& file_;
 };
-
-unsigned threadCount(const BuildOptions& options, std::size_t frames)
-{
-    const unsigned wanted = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(frames, 1)));
-}
 
 void stopIfRequested(BuildReporter& reporter)
 {
@@ -75,7 +69,7 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, BuildRe
     const FrameColours colours = chooseFrameColours(paths, project.colours);
 
     // The first frame gives the palette, the DEF header's size and format 1's full size.
-    const unsigned threads = threadCount(project.options, plan.frames.size());
+    const unsigned threads = workerCount(project.options.threads, plan.frames.size());
     FrameBuffers firstBuffers;
     const std::optional<MappingStats> firstMapping = readFrameInto(plan.frames.front().path, colours, firstBuffers);
     const Bitmap& first = firstBuffers.bitmap;

@@ -107,15 +107,17 @@ private:
         std::vector<FrameSize> sizes;
         for (std::size_t i = 0; i < list_.size(); ++i) {
             const std::string& text = list_[i].text;
-            if (list_[i].isSeparator())
+            if (list_[i].isSeparator() || missing_.contains(text))
                 continue;
-            const auto path = in_.project.resolve(text);
-            std::error_code ec;
-            if (!std::filesystem::exists(path, ec))
-                continue; // missingFrameFiles() tells
             // A frame file listed again (an animation showing a frame twice) is read once.
             auto known = sizeOf_.find(text);
             if (known == sizeOf_.end()) {
+                const auto path = in_.project.resolve(text);
+                std::error_code ec;
+                if (!std::filesystem::exists(path, ec)) {
+                    missing_.insert(text); // missingFrameFiles() tells
+                    continue;
+                }
                 std::string fault;
                 BitmapInfo info;
                 try {
@@ -286,6 +288,7 @@ private:
     std::map<std::string, std::pair<BitmapInfo, std::string>> sizeOf_; // entry text -> header, or why not
     std::map<std::string, std::filesystem::path> fileOf_;              // entry text -> the file it names
     std::set<std::filesystem::path> filesRead_;                          // files whose pixels were read
+    std::set<std::string> missing_;                                      // entry texts naming no file
 };
 
 } // namespace
@@ -301,11 +304,16 @@ std::vector<Finding> missingFrameFiles(const LintInput& input)
 {
     std::vector<Finding> findings;
     const FrameList& list = input.project.frames;
+    std::set<std::string> present; // a file listed again is looked for once
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string& text = list[i].text;
         std::error_code ec;
-        if (list[i].isSeparator() || std::filesystem::exists(input.project.resolve(text), ec))
+        if (list[i].isSeparator() || present.contains(text))
             continue;
+        if (std::filesystem::exists(input.project.resolve(text), ec)) {
+            present.insert(text);
+            continue;
+        }
         // A DefList has no comments: such a line is a frame path like any other.
         const char* hint = text.starts_with('#')
             ? " (DefLists have no comments: a line starting with \"#\" is a frame path)"

@@ -6,6 +6,7 @@
 #include "core/frame_list.h"
 #include "core/group_names.h"
 #include "core/limits.h"
+#include "core/ordered_workers.h"
 #include "core/printable_text.h"
 #include "core/settings.h"
 #include "decode/def_reader.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace spritel {
@@ -104,6 +106,12 @@ std::vector<RecordFacts> recordFacts(DefRecordReader& records)
         facts.push_back({record.header, boxShape(records.record(record.offset).box)});
     return facts;
 }
+
+// A picture's file, and why a rebuild would give its record other bytes (empty when it would not).
+struct MadePicture {
+    Bytes file;
+    std::string difference;
+};
 
 std::size_t recordIndex(const DefOutline& def, std::uint32_t offset)
 {
@@ -336,19 +344,32 @@ ExtractionResult extractDef(const std::filesystem::path& def, const std::filesys
     ExtractionOutput output(folder, def, existing, files, result.project);
     const Palette palette = defPalette(info);
     const PictureSize firstSize{first.width, first.height};
-    for (std::size_t p = 0; p < pictures.size(); ++p) {
+    // Pictures are drawn, checked and encoded on every core; their files are written in order here.
+    std::mutex reading;
+    auto makePicture = [&](std::size_t p, unsigned) {
         // One read of the record serves both its pixels and the comparison with its bytes.
-        const Bytes stored = records.recordBytes(pictures[p].offset);
+        Bytes stored;
+        {
+            const std::lock_guard lock(reading);
+            stored = records.recordBytes(pictures[p].offset);
+        }
         const Bitmap picture = pictureOf(decodeFrameRecord(stored, pictures[p].offset).box, placements[p], palette);
-        std::string why;
-        const std::optional<Bytes> again = encodeAgain(picture, layout, firstSize, why);
+        MadePicture made;
+        const std::optional<Bytes> again = encodeAgain(picture, layout, firstSize, made.difference);
         if (!again)
-            why = "a build refuses its picture: " + why;
+            made.difference = "a build refuses its picture: " + made.difference;
         else
-            why = recordDifference(stored, *again);
-        if (!why.empty())
-            differences.push_back(frameLabel(pictures[p], files[p]) + ": " + why);
-        output.addPicture(picture);
+            made.difference = recordDifference(stored, *again);
+        made.file = output.pictureFile(p, picture);
+        return made;
+    };
+    const unsigned threads = workerCount(0, pictures.size());
+    OrderedWorkers<MadePicture> workers(pictures.size(), threads, 2 * std::size_t{threads}, makePicture);
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        const MadePicture made = workers.take(p);
+        if (!made.difference.empty())
+            differences.push_back(frameLabel(pictures[p], files[p]) + ": " + made.difference);
+        output.addPictureFile(made.file);
     }
     output.commit(projectText);
     return result;

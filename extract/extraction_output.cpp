@@ -70,11 +70,14 @@ ExtractionOutput::~ExtractionOutput()
         std::filesystem::remove(made, ignored); // only when empty
 }
 
-void ExtractionOutput::addPicture(const Bitmap& picture)
+Bytes ExtractionOutput::pictureFile(std::size_t index, const Bitmap& picture) const
 {
-    const std::filesystem::path& destination = outputs_.at(staged_.size());
-    staged_.add(destination, existing_,
-                isPngName(displayPath(destination.filename())) ? encodePng(picture) : encodeBitmap(picture));
+    return isPngName(displayPath(outputs_.at(index).filename())) ? encodePng(picture) : encodeBitmap(picture);
+}
+
+void ExtractionOutput::addPictureFile(std::span<const std::uint8_t> file)
+{
+    staged_.add(outputs_.at(staged_.size()), existing_, file);
 }
 
 void ExtractionOutput::commit(const std::string& text)

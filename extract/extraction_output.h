@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/bitmap.h"
+#include "core/bytes.h"
 #include "core/output_file.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,13 @@ public:
     ExtractionOutput& operator=(const ExtractionOutput&) = delete;
     ~ExtractionOutput();
 
-    // The next picture, in the order of the names given: written, flushed and closed at once, so
-    // memory holds one picture at a time. The file's extension chooses PNG or BMP.
-    void addPicture(const Bitmap& picture);
+    // The next picture, in the order of the names given: written and closed at once, so memory
+    // holds one picture at a time. The file's extension chooses PNG or BMP.
+    void addPicture(const Bitmap& picture) { addPictureFile(pictureFile(staged_.size(), picture)); }
+    // What addPicture() does in two steps, for pictures made on other threads: the file's bytes of
+    // picture `index` (safe on any thread), then the next picture's file from them.
+    Bytes pictureFile(std::size_t index, const Bitmap& picture) const;
+    void addPictureFile(std::span<const std::uint8_t> file);
     // Writes the text file and puts every file in place together.
     void commit(const std::string& text);
 

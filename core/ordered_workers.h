@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -10,6 +11,13 @@
 #include <vector>
 
 namespace spritel {
+
+// Threads for `jobs` jobs: `wanted`, or every core when 0, but no more than there are jobs.
+inline unsigned workerCount(unsigned wanted, std::size_t jobs)
+{
+    const unsigned threads = wanted != 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(jobs, 1)));
+}
 
 // Jobs 0 .. count - 1 run on worker threads while the caller takes their results in order: job i
 // may start only once the caller has taken job i - window, so at most `window` results wait at a
