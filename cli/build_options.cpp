@@ -9,14 +9,6 @@ namespace spritel::cli {
 
 namespace {
 
-std::size_t position(std::string_view text, std::string_view whole)
-{
-    const auto value = parseInteger(text);
-    if (!value || *value < 1 || text.front() == '+')
-        throw std::invalid_argument("'" + std::string(whole) + "' is not a list position (1 or more) or a range like 7-9");
-    return static_cast<std::size_t>(*value);
-}
-
 std::int32_t side(std::string_view text, std::string_view whole)
 {
     const auto value = parseInteger(text);
@@ -26,19 +18,6 @@ std::int32_t side(std::string_view text, std::string_view whole)
 }
 
 } // namespace
-
-PositionRange parsePositionRange(std::string_view text)
-{
-    const auto dash = text.find('-', 1);
-    if (dash == std::string_view::npos) {
-        const std::size_t p = position(text, text);
-        return {p, p};
-    }
-    const PositionRange range{position(text.substr(0, dash), text), position(text.substr(dash + 1), text)};
-    if (range.last < range.first)
-        throw std::invalid_argument("'" + std::string(text) + "' is a range that runs backwards");
-    return range;
-}
 
 std::pair<std::int32_t, std::int32_t> parseCanvasSize(std::string_view text)
 {

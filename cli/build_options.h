@@ -2,6 +2,7 @@
 
 #include "cli/setting_options.h"
 #include "core/frame_groups.h"
+#include "core/list_positions.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "deflist/deflist.h"
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace spritel::cli {
-
-// List positions, 1-based with separators counted, from `first` to `last`.
-struct PositionRange {
-    std::size_t first = 0;
-    std::size_t last = 0;
-};
 
 struct BuildCommandOptions {
     std::filesystem::path project;            // the DefList; unused when `groups` is given
@@ -46,7 +41,6 @@ struct BuildCommandOptions {
 
 // Readers of option values. Each throws std::invalid_argument with a message that says what is
 // wrong with the text.
-PositionRange parsePositionRange(std::string_view text);        // "7" or "7-9", from 1
 std::pair<std::int32_t, std::int32_t> parseCanvasSize(std::string_view text); // "450x400", both >= 1
 std::optional<std::int32_t> parseOffset(std::string_view text); // an integer, or "auto" for none
 unsigned parseThreadCount(std::string_view text);               // 1 to kMaxThreads

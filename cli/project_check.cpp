@@ -14,8 +14,13 @@ namespace spritel::cli {
 
 namespace {
 
+// --check replaces the marks a DefList saved.
 void markChecked(FrameList& list, const std::vector<PositionRange>& ranges)
 {
+    if (ranges.empty())
+        return;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list.setChecked(i, false);
     // Marks on separator entries and past the end of the list do nothing.
     for (const auto& range : ranges)
         for (std::size_t p = range.first; p <= range.last && p <= list.size(); ++p)
@@ -75,8 +80,12 @@ LintInput lintInput(const LoadedProject& loaded, const BuildCommandOptions& opti
     input.settingsBlock = content.settings.has_value();
     for (std::size_t s = 0; s < kSettingCount; ++s)
         input.settingOptions[s] = optionOf(static_cast<Setting>(s), options);
-    for (const auto& range : options.checked)
-        input.checkMarks.emplace_back(range.first, range.last);
+    if (!options.checked.empty()) {
+        input.checkMarks = options.checked;
+    } else {
+        input.checkMarks = content.checkMarks;
+        input.checkMarksLine = content.checkMarksLine;
+    }
     for (const auto& note : content.notes)
         input.notes.emplace_back(note.line, note.text);
     // A DEF path the DefList chose (not -o) must keep the DEF file inside the project's folder.

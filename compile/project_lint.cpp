@@ -237,23 +237,28 @@ private:
     void checkMarks()
     {
         const BuildSettings& s = in_.project.settings;
+        // Marks given on the command line, or saved on a line of the DefList.
+        const bool saved = in_.checkMarksLine != 0;
+        const std::string from = saved ? "check marks: " : "--check: ";
         bool marksFrame = false;
         for (const auto& [firstPosition, lastPosition] : in_.checkMarks) {
             for (std::size_t p = firstPosition; p <= lastPosition; ++p) {
                 if (p > list_.size()) {
-                    warn(0, "--check: position " + std::to_string(p) + " is past the end of the list ("
-                                + std::to_string(list_.size()) + " entries); the mark does nothing");
+                    warn(in_.checkMarksLine, from + "position " + std::to_string(p) + " is past the end of the list ("
+                                                 + std::to_string(list_.size()) + " entries); the mark does nothing");
                     break;
                 }
                 if (list_[p - 1].isSeparator())
-                    warn(lineOf(p - 1), "--check: position " + std::to_string(p)
-                                            + " is a separator entry (this line's group marker); the mark does nothing");
+                    warn(saved ? in_.checkMarksLine : lineOf(p - 1),
+                         from + "position " + std::to_string(p)
+                             + " is a separator entry (this line's group marker); the mark does nothing");
                 else
                     marksFrame = true;
             }
         }
         const auto [line, option] = settingPlace(in_, Setting::Border);
-        if (marksFrame && !s.border)
+        // Marks saved without the border are the window's own business: only --check is told.
+        if (marksFrame && !s.border && !saved)
             warn(0, "--check marks frames for the border, but the border is off (--border)");
         else if (s.border && !marksFrame)
             warn(line, option + "the border is on, but no frame carries a check mark (--check N): no border is drawn");

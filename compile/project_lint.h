@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compile/build_plan.h"
+#include "core/list_positions.h"
 #include "core/project.h"
 #include "core/settings.h"
 
@@ -30,7 +31,8 @@ struct LintInput {
     std::vector<std::size_t> groupNumberLines;  // the line of each group-number table entry read
     bool settingsBlock = false;                 // the settings come from a settings block
     std::array<const char*, kSettingCount> settingOptions{}; // the option that gave a setting, if one did
-    std::vector<std::pair<std::size_t, std::size_t>> checkMarks; // 1-based list positions, first..last
+    std::vector<PositionRange> checkMarks;      // --check's, or else those the DefList saved
+    std::size_t checkMarksLine = 0;             // the DefList's line of its marks; 0 for --check
     std::vector<std::pair<std::size_t, std::string>> notes;      // the reader's notes, at their lines
     PlannedOutput output = PlannedOutput::File;
 };

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/frame_list.h"
+#include "core/list_positions.h"
 #include "core/project.h"
 #include "core/settings.h"
 
@@ -32,8 +33,15 @@ struct DefListContent {
     std::vector<std::uint8_t> groupNumbers;   // the markers' numbers: table entries 0, 1, ...
     std::vector<std::size_t> entryLines;      // the line (from 1) each entry came from
     std::vector<std::size_t> groupNumberLines; // the line of each marker number
+    std::vector<PositionRange> checkMarks;    // the list positions that carry a check mark
+    std::size_t checkMarksLine = 0;           // the line they were read from; 0 when none
     std::vector<DefListNote> notes;
 };
+
+// Check marks are saved on a last line of their own after the frame lines: this text, then the
+// marked list positions as --check takes them ("checked: 2,5,7-9"). A list without a mark gets
+// no such line.
+inline constexpr std::string_view kCheckMarksPrefix = "checked: ";
 
 // A DefList that cannot be read; the message names the file and `line` (from 1).
 class DefListError : public Error {
@@ -65,7 +73,7 @@ DefListKind detectDefListKind(std::string_view text);
 
 // Parses a DefList's text; errors throw DefListError naming `name` and the line. Empty frame
 // lines are skipped; "+" lines are read as group markers (deflist/group_marker.h), blanks after
-// the "+" ignored. Where "\" is no folder separator, a settings block's DEF path that names
+// the "+" ignored; a last line starting with kCheckMarksPrefix holds the check marks. Where "\" is no folder separator, a settings block's DEF path that names
 // Windows folders ("C:\Games\a.def", "Data\a.def") keeps only its file name, so the DEF lands
 // beside the project; a note says so.
 DefListContent parseDefList(std::string_view text, DefListKind kind, const std::string& name);
@@ -97,9 +105,10 @@ Project projectFromDefList(const DefListFile& file);
 
 // The file text of a project: the settings block, then one line per frame entry with a group
 // marker on each group's last line. CR LF line ends. A frame path is saved with "bmp" as its
-// last three characters; when they already spell "bmp" or "png" in any letter case they stay. A separator entry that stands first or
-// right after another one gets a line of its own that holds only its marker; groups past the end
-// of the group-number table are written as 0. A frame path or setting holding a line break
+// last three characters; when they already spell "bmp" or "png" in any letter case they stay. A
+// separator entry that stands first or right after another one gets a line of its own that holds
+// only its marker; groups past the end of the group-number table are written as 0. Check marks,
+// when any row has one, follow on a line of their own (kCheckMarksPrefix). A frame path or setting holding a line break
 // (CR or LF), which would read back as other lines, throws Error naming it.
 std::string formatDefList(const FrameList& list, const BuildSettings& settings);
 
@@ -131,8 +140,9 @@ struct SavedDefList {
 };
 SavedDefList saveDefList(Project& project, const std::filesystem::path& chosen);
 
-// Replaces the list's entries with the loaded ones and writes the loaded group numbers into the
-// table from entry 0 on (later entries keep their values).
+// Replaces the list's entries with the loaded ones, checks the rows the file marks (a mark past
+// the end does nothing) and writes the loaded group numbers into the table from entry 0 on (later
+// entries keep their values).
 void applyDefList(FrameList& list, const DefListContent& content);
 
 } // namespace spritel

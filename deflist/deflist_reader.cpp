@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <stdexcept>
 
 namespace spritel {
 
@@ -63,7 +64,20 @@ DefListContent parseDefList(std::string_view text, DefListKind kind, const std::
         firstFrameLine = kSettingsBlockLines;
     }
 
-    for (std::size_t i = firstFrameLine; i < lines.size(); ++i) {
+    std::size_t frameLinesEnd = lines.size();
+    while (frameLinesEnd > firstFrameLine && lines[frameLinesEnd - 1].empty())
+        --frameLinesEnd;
+    if (frameLinesEnd > firstFrameLine && lines[frameLinesEnd - 1].starts_with(kCheckMarksPrefix)) {
+        content.checkMarksLine = frameLinesEnd;
+        try {
+            content.checkMarks = parsePositionList(lines[frameLinesEnd - 1].substr(kCheckMarksPrefix.size()));
+        } catch (const std::invalid_argument& e) {
+            throw DefListError(frameLinesEnd, name + ": line " + std::to_string(frameLinesEnd) + ": check marks: " + e.what());
+        }
+        --frameLinesEnd;
+    }
+
+    for (std::size_t i = firstFrameLine; i < frameLinesEnd; ++i) {
         const std::size_t lineNumber = i + 1;
         const std::string_view line = lines[i];
         if (line.empty())
@@ -146,6 +160,9 @@ Project projectFromDefList(const DefListFile& file)
 void applyDefList(FrameList& list, const DefListContent& content)
 {
     list.setEntries(content.entries);
+    for (const auto& range : content.checkMarks)
+        for (std::size_t p = range.first; p <= range.last && p <= list.size(); ++p)
+            list.setChecked(p - 1, true);
     for (std::size_t k = 0; k < content.groupNumbers.size(); ++k)
         list.setGroupNumber(k, content.groupNumbers[k]);
 }

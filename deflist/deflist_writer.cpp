@@ -63,6 +63,12 @@ std::string formatDefList(const FrameList& list, const BuildSettings& settings)
         if (!markerFollows)
             out.append(kLineEnd);
     }
+    std::vector<std::size_t> checked;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list.isChecked(i))
+            checked.push_back(i + 1);
+    if (!checked.empty())
+        out.append(kCheckMarksPrefix).append(formatPositionList(checked)).append(kLineEnd);
     return out;
 }
 

@@ -89,6 +89,7 @@ void TForm1::ListBox1ClickCheck(int row)
     if (row < 0 || static_cast<std::size_t>(row) >= project_.frames.size())
         return;
     project_.frames.setChecked(static_cast<std::size_t>(row), ListBox1->item(row)->checkState() == Qt::Checked);
+    showChangedState(); // a DefList keeps the marks
     // The entry below becomes the selection, by code: no handler runs. The last entry keeps it.
     if (static_cast<std::size_t>(row) + 1 < project_.frames.size()) {
         project_.frames.select(static_cast<std::size_t>(row) + 1);

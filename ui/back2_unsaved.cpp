@@ -35,8 +35,8 @@ void TForm1::watchForChanges()
     markUnchanged();
 }
 
-// What a save would keep, as the DefList's text: the same text means nothing to save. Check marks
-// are not in it, as a DefList does not keep them.
+// What a save would keep, as the DefList's text (check marks included): the same text means
+// nothing to save.
 QString TForm1::projectState() const
 {
     try {

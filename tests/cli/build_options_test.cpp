@@ -7,20 +7,6 @@
 namespace spritel::cli {
 namespace {
 
-TEST(BuildOptionValues, PositionRanges)
-{
-    using Range = std::pair<std::size_t, std::size_t>;
-    const auto range = [](const char* text) {
-        const auto r = parsePositionRange(text);
-        return Range(r.first, r.last);
-    };
-    EXPECT_EQ(range("7"), Range(7, 7));
-    EXPECT_EQ(range("7-9"), Range(7, 9));
-    EXPECT_EQ(range("3-3"), Range(3, 3));
-    for (const char* bad : {"", "0", "-3", "3-", "+3", "a", "2-1", "1-2-3", "1 ", "99999999999"})
-        EXPECT_THROW(parsePositionRange(bad), std::invalid_argument) << bad;
-}
-
 TEST(BuildOptionValues, CanvasSizes)
 {
     EXPECT_EQ(parseCanvasSize("450x400"), std::pair(450, 400));

@@ -175,6 +175,12 @@ std::vector<FindingCase> findingCases()
         FindingCase{"check mark past the end", kTwoFrames, {"--check", "1", "--check", "7-9", "--border"},
                     "spritel: warning: p.h3l: --check: position 7 is past the end of the list (3 entries); the mark "
                     "does nothing\n"},
+        FindingCase{"saved check mark on a separator", "a.bmp  0+\r\nb.bmp\r\nchecked: 1-2\r\n", {"--border"},
+                    "spritel: warning: p.h3l: line 3: check marks: position 2 is a separator entry (this line's group "
+                    "marker); the mark does nothing\n"},
+        FindingCase{"saved check mark past the end", "a.bmp  0+\r\nb.bmp\r\nchecked: 1,7\r\n", {"--border"},
+                    "spritel: warning: p.h3l: line 3: check marks: position 7 is past the end of the list (3 entries); "
+                    "the mark does nothing\n"},
         FindingCase{"border without marks", kTwoFrames, {"--border"},
                     "spritel: warning: p.h3l: --border: the border is on, but no frame carries a check mark (--check "
                     "N): no border is drawn\n"},

@@ -355,6 +355,21 @@ TEST_F(SpritelBuild, OptionsMayStandBeforeOrAfterTheProject)
               }(), {2, 4}));
 }
 
+// The marks a DefList saved give the border, as in the window; --check takes their place.
+TEST_F(SpritelBuild, SavedCheckMarksBuildUnlessCheckReplacesThem)
+{
+    BuildSettings settings = toOut();
+    settings.border = true;
+    writeProject(test::defListText(kEntries, settings) + "checked: 2,4\r\n");
+    auto run = spritel({"build", "art/proj.h3l", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFile(art() / "out.def"), expectedDef(kEntries, {}, settings, {2, 4}));
+
+    run = spritel({"build", "art/proj.h3l", "--check", "2", "-q"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFile(art() / "out.def"), expectedDef(kEntries, {}, settings, {2}));
+}
+
 TEST_F(SpritelBuild, DashWritesTheDefToStandardOutput)
 {
     writeProject(test::defListText(kEntries, toOut()));

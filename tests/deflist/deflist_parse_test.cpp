@@ -203,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"group number past 255", "a.bmp\r\nb.bmp  256+\r\n", DefListKind::Plain,
                   "dir/proj.h3l: line 2: group number 256 is outside 0..255"},
         ErrorCase{"no path ending in p", "a.bmp\r\nwalk.gif  0+", DefListKind::Plain,
-                  "dir/proj.h3l: line 2: 'walk.gif  0+' ends in \"+\" but is no group marker"}));
+                  "dir/proj.h3l: line 2: 'walk.gif  0+' ends in \"+\" but is no group marker"},
+        ErrorCase{"check marks that are no positions", "a.bmp\r\nchecked: 1,x\r\n\r\n", DefListKind::Plain,
+                  "dir/proj.h3l: line 2: check marks: 'x' is not a list position"}));
 
 TEST(DefListApply, ReplacesTheListAndWritesOnlyTheTableEntriesItReaches)
 {
@@ -225,6 +227,43 @@ TEST(DefListApply, ReplacesTheListAndWritesOnlyTheTableEntriesItReaches)
     expected[0] = 3;
     expected[1] = 5;
     EXPECT_EQ(list.groupNumbers(), expected);
+}
+
+// Marks go on a last line of their own, only when a row has one, and come back on the same rows;
+// the window keeps a mark on a separator row, which a build passes over.
+TEST(DefListCheckMarks, SavedOnTheirOwnLastLineAndLoadedOnTheirRows)
+{
+    FrameList list;
+    list.setEntries({"a.bmp", "b.bmp", S, "c.bmp", "d.bmp", "e.bmp", S});
+    const std::string unmarked = formatDefList(list, BuildSettings{});
+    EXPECT_EQ(unmarked.find("checked"), std::string::npos);
+
+    for (const std::size_t row : {1, 2, 3, 4, 5})
+        list.setChecked(row, true);
+    const std::string marked = formatDefList(list, BuildSettings{});
+    EXPECT_EQ(marked, unmarked + "checked: 2-6\r\n");
+
+    const DefListContent content = parseDefList(marked, DefListKind::Settings, "p");
+    EXPECT_EQ(content.checkMarks, (std::vector<PositionRange>{{2, 6}}));
+    EXPECT_EQ(content.checkMarksLine, 21u);
+    FrameList loaded;
+    applyDefList(loaded, content);
+    ASSERT_EQ(loaded.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(loaded.isChecked(i), list.isChecked(i)) << i;
+    EXPECT_EQ(formatDefList(loaded, BuildSettings{}), marked);
+}
+
+TEST(DefListCheckMarks, OnlyTheLastLineHoldsThemAndMarksPastTheEndDoNothing)
+{
+    // Empty lines after it are passed over; the same text earlier is a frame path.
+    const DefListContent content = parseDefList("checked: 1\r\na.bmp  0+\r\nchecked: 1,9\r\n\r\n", DefListKind::Plain, "p");
+    EXPECT_EQ(content.entries, (std::vector<std::string>{"checked: 1", "a.bmp", S}));
+    EXPECT_EQ(content.checkMarksLine, 3u);
+    FrameList list;
+    applyDefList(list, content);
+    EXPECT_TRUE(list.isChecked(0));
+    EXPECT_FALSE(list.isChecked(1));
 }
 
 TEST(DefListApply, OldFormMarkersLeaveTheTableAlone)

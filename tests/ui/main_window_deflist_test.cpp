@@ -297,6 +297,7 @@ private slots:
         TForm1 form(dialogs);
         load(form, dialogs, writeDefList(u"source.h3l"_s, projectLines(u"TRUE"_s)), 2);
         form.Edit3->setText(u"kept.def"_s);
+        clickMark(form, 1);
         const auto entries = entryTexts(form);
         const auto settings = form.settingsFromControls();
 
@@ -309,6 +310,11 @@ private slots:
         TForm1 other(dialogs);
         load(other, dialogs, folder_.filePath(u"copy.H3L"_s), 2);
         QCOMPARE(entryTexts(other), entries);
+        // The check mark comes back on its row, in the list and on the screen.
+        for (int row = 0; row < other.ListBox1->count(); ++row) {
+            QCOMPARE(other.frameList().isChecked(static_cast<std::size_t>(row)), row == 1);
+            QCOMPARE(other.ListBox1->item(row)->checkState(), row == 1 ? Qt::Checked : Qt::Unchecked);
+        }
         QCOMPARE(other.frameList().groupNumbers()[1], 12);
         auto loaded = other.settingsFromControls();
         QCOMPARE(loaded.defPath, std::string("Temp.def")); // a load always resets the DEF path

@@ -108,7 +108,10 @@ private slots:
             QVERIFY2(!form.hasUnsavedChanges(), qPrintable(u"change %1"_s.arg(i)));
             QCOMPARE(form.windowTitle(), u"proj.h3l - "_s + kTitle);
         }
-        // A check mark is not kept by a DefList: nothing to save.
+        // A DefList keeps check marks: marking a row is a change, unmarking it undoes it.
+        clickMark(form, 0);
+        QVERIFY(form.hasUnsavedChanges());
+        QCOMPARE(form.windowTitle(), u"proj.h3l* - "_s + kTitle);
         clickMark(form, 0);
         QVERIFY(!form.hasUnsavedChanges());
 
