@@ -42,6 +42,32 @@ TEST_F(SpritelCommandsFit, ConvertMakesItsMissingFolder)
     EXPECT_TRUE(fs::exists(dir / "touched-up" / "a.bmp"));
 }
 
+// A sprite sheet is cut into its cells, row by row, each a BMP named after the sheet; a cell
+// name taken already refuses the whole conversion.
+TEST_F(SpritelCommandsFit, ConvertCutsASheetIntoItsCells)
+{
+    Bitmap sheet(2 * 5 + 1, 4, 0);
+    for (std::int32_t y = 0; y < 4; ++y)
+        for (std::int32_t x = 0; x < 11; ++x)
+            sheet.at(x, y) = x < 5 ? 7 : x > 5 ? 9 : 0; // one column of spacing between the cells
+    writeBitmap(dir / "walk.bmp", sheet);
+    const auto run = spritel({"convert", "walk.bmp", "--grid", "5x4+0+1", "-o", "cells"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote 2 pictures into cells\n");
+    for (const auto& [name, index] : {std::pair("walk01.bmp", 7), std::pair("walk02.bmp", 9)}) {
+        const Bitmap cell = readBitmap(dir / "cells" / name);
+        EXPECT_EQ(cell.width, 5);
+        EXPECT_EQ(cell.pixels, std::vector<std::uint8_t>(20, static_cast<std::uint8_t>(index))) << name;
+    }
+    fs::create_directory(dir / "sub");
+    writeBitmap(dir / "sub" / "walk.bmp", sheet);
+    const auto again = spritel({"convert", "walk.bmp", "sub/walk.bmp", "--grid", "5x4+0+1", "-o", "more"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("sub/walk.bmp: would be written to more/walk01.bmp like walk.bmp"), std::string::npos)
+        << again.err;
+    EXPECT_FALSE(fs::exists(dir / "more" / "walk01.bmp"));
+}
+
 // A .gif is a group's animation and a .png the contact sheet; a name that says the other kind is
 // refused with the fix, and without -o the file is named after the DEF.
 TEST_F(SpritelCommandsFit, PreviewWritesTheKindItsOutputNames)
