@@ -324,16 +324,27 @@ bool DefViewer::openFile(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     try {
-        DefRecordReader def(readFile(pathFromText(absolute.toStdString())));
-        checkRecordCanvases(def.outline(), fileName(absolute).toStdString());
-        def_ = std::move(def);
+        showDefFile(readDefFile(absolute), absolute);
     } catch (const std::exception&) {
         // The file shown before stays, and the message says so.
         showDefFileError(absolute, path_.isEmpty() ? QString()
                                                    : QStringLiteral("Podgląd pokazuje nadal plik %1.").arg(fileName(path_)));
         return false;
     }
+    showGroups();
+    return true;
+}
 
+DefRecordReader DefViewer::readDefFile(const QString& absolute)
+{
+    DefRecordReader def(readFile(pathFromText(absolute.toStdString())));
+    checkRecordCanvases(def.outline(), fileName(absolute).toStdString());
+    return def;
+}
+
+void DefViewer::showDefFile(DefRecordReader reader, const QString& absolute)
+{
+    def_ = std::move(reader);
     path_ = absolute;
     setWindowTitle(QStringLiteral("Podgląd DEF - %1").arg(fileName(path_)));
     summaryLabel->setText(QStringLiteral("%1: %2 bajtów, kod typu 0x%3, płótno %4, grupy: %5, rekordy klatek: %6")
@@ -343,8 +354,7 @@ bool DefViewer::openFile(const QString& path)
                               .arg(sizeText(def()->width, def()->height))
                               .arg(def()->groups.size())
                               .arg(def()->records.size()));
-    showGroups();
-    return true;
+    watchShownFile();
 }
 
 void DefViewer::showGroups()

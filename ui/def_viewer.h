@@ -5,6 +5,7 @@
 #include "ui/dialogs.h"
 
 #include <QImage>
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,7 @@ class QPainter;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class QFileSystemWatcher;
 class QTreeWidget;
 
 namespace spritel::ui {
@@ -86,6 +88,12 @@ public:
     // the file was shown. The file's bytes are kept; a frame is decoded when it is shown.
     bool openFile(const QString& path);
 
+    // Reads the shown file again, as it does by itself a moment after the file changes on disk (a
+    // build wrote it, from any program): the chosen group and frame stay where the new file still
+    // has them, and an animation plays on. A version that cannot be read leaves the shown one, and
+    // the summary line says so (no error box pops up for a change nobody asked for here).
+    void reloadFile();
+
     QString filePath() const { return path_; }
     // The shown file's outline; nothing when none is shown.
     const DefOutline* def() const { return def_ ? &def_->outline() : nullptr; }
@@ -147,6 +155,10 @@ private:
     // The error box for the exception being handled: a fault in the DEF file `path` with its byte
     // offset, other failures with their own message; `after` (if any) on a line of its own.
     void showDefFileError(const QString& path, const QString& after);
+    // The DEF file at `absolute` as a reader; throws what reading or checking it throws.
+    static DefRecordReader readDefFile(const QString& absolute);
+    void showDefFile(DefRecordReader reader, const QString& absolute);
+    void watchShownFile();
     void showGroups();
     void showFrames();
     void showPicture();
@@ -156,6 +168,10 @@ private:
     Dialogs& dialogs_;
     QString path_;
     std::optional<DefRecordReader> def_;
+    QFileSystemWatcher* watcher_ = nullptr; // the shown file and its folder (a rename replaces the file)
+    QTimer* reloadTimer_ = nullptr;          // lets a burst of changes settle before reading
+    QDateTime shownModified_;                // when the shown version was written, and its size
+    qint64 shownSize_ = -1;
 };
 
 } // namespace spritel::ui

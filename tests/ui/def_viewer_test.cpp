@@ -184,6 +184,36 @@ private slots:
 
     // A small file whose records declare a canvas too large to draw is refused with the size it
     // would need, before any of it is allocated; the window stays as it was.
+    // A DEF written again on disk (by an atomic rename, as a build writes it) shows its new version
+    // where the user was; a version that cannot be read leaves the last one on show and says so in
+    // the summary, without an error box.
+    void followsTheFileWhenItChangesOnDisk()
+    {
+        const QString followed = folder_.filePath(u"followed.def"_s);
+        const auto replaceWith = [&](const QString& source) {
+            spritel::writeFileAtomically(spritel::pathFromText(followed.toStdString()),
+                                         spritel::readFile(spritel::pathFromText(source.toStdString())));
+        };
+        replaceWith(def_);
+        ScriptedDialogs dialogs;
+        DefViewer viewer(dialogs);
+        QVERIFY(viewer.openFile(followed));
+        viewer.selectGroup(1);
+        viewer.selectFrame(1);
+        viewer.setPlaying(true);
+
+        replaceWith(damaged_);
+        QTRY_VERIFY(viewer.summaryLabel->text().contains(u"nowej wersji nie da się odczytać"_s));
+        QCOMPARE(dialogs.shown.size(), 0);
+        QCOMPARE(viewer.groupList->topLevelItemCount(), 2);
+
+        replaceWith(def_);
+        QTRY_VERIFY(viewer.summaryLabel->text().startsWith(u"followed.def: "_s));
+        QCOMPARE(viewer.currentGroup(), 1);
+        QVERIFY(viewer.isPlaying());
+        QCOMPARE(dialogs.shown.size(), 0);
+    }
+
     void hugeRecordCanvasShowsAnErrorNotACrash()
     {
         spritel::FrameHeader header;
