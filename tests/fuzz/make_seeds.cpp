@@ -1,5 +1,6 @@
 // Writes the seed corpora under tests/fuzz/corpus/: small pictures of every kind the readers take,
-// DEF files of every frame type, DefList texts, and build inputs (settings bytes + a picture).
+// Aseprite sprites, DEF files of every frame type, DefList texts, and build inputs (settings bytes
+// + a picture).
 // Run after a reader learns a new kind:  build/tests/fuzz/fuzz_make_seeds tests/fuzz/corpus
 #include "compile/def_build.h"
 #include "core/bitmap.h"
@@ -7,6 +8,7 @@
 #include "core/project.h"
 #include "deflist/deflist.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/aseprite_writer.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/test_support.h"
 
@@ -104,6 +106,47 @@ Bytes def(int frameType, bool shadow, const fs::path& folder)
     return compileDef(project, silent);
 }
 
+// Sprites of each depth that reach every chunk the reader takes: groups, hidden layers, raw,
+// compressed and linked cels off the canvas's edges, z-index, role layers, both palette kinds,
+// tags of every direction with user data.
+std::map<std::string, Bytes> sprites()
+{
+    const auto pixels = [](std::size_t count, std::size_t bytesEach) {
+        Bytes out(count * bytesEach);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<std::uint8_t>(i * 37 % 7 == 0 ? 0 : i * 29);
+        return out;
+    };
+    std::map<std::string, Bytes> out;
+    for (const std::uint16_t depth : {8, 16, 32}) {
+        const std::size_t bytesEach = depth / 8;
+        AsepriteFields f;
+        f.width = 6;
+        f.height = 5;
+        f.depth = depth;
+        f.transparentIndex = depth == 8 ? 3 : 0;
+        f.palette = {{1, 2, 3, 0}, {40, 50, 60, 0}, {200, 100, 0, 0}, {9, 9, 9, 0}};
+        f.oldPalette = {{7, 7, 7, 0}};
+        f.layers = {AseLayer{"back", 1 | 8, 0, 0, 0, 255}, AseLayer{"group", 1, 1, 0, 0, 255},
+                    AseLayer{"body", 1, 0, 1, 0, 255},     AseLayer{"hidden", 0, 0, 1, 0, 255},
+                    AseLayer{"shadow", 1, 0, 0, 0, 255},   AseLayer{"Border", 1, 0, 0, 0, 255}};
+        AseCel back{0, 0, 0, 255, 0, 0, 6, 5, pixels(30, bytesEach), 0, std::nullopt};
+        AseCel body{2, -2, 1, 255, 2, 1, 4, 6, pixels(24, bytesEach), 0, std::nullopt};
+        AseCel hidden{3, 1, 1, 255, 2, 0, 2, 2, pixels(4, bytesEach), 0, std::nullopt};
+        AseCel shadow{4, 3, 3, 255, 2, 0, 4, 3, pixels(12, bytesEach), 0, std::nullopt};
+        AseCel border{5, 5, -1, 255, 2, 0, 2, 2, pixels(4, bytesEach), 0, std::nullopt};
+        AseCel linked{2, 0, 0, 255, 1, -1, 0, 0, {}, 0, std::nullopt};
+        f.frames = {AseFrame{100, {back, body, hidden, shadow, border}, {}}, AseFrame{0, {back, linked}, {}},
+                    AseFrame{80, {linked, border}, {}}};
+        f.tags = {{"walk", 0, 2, 0, 0, "group 0"},
+                  {"back", 1, 2, 1, 0, std::nullopt},
+                  {"swing", 0, 2, 2, 3, "x"},
+                  {"swing back", 0, 1, 3, 0, std::nullopt}};
+        out["sprite-" + std::to_string(depth) + "-bits"] = buildAseprite(f);
+    }
+    return out;
+}
+
 void save(const fs::path& folder, const std::string& name, std::span<const std::uint8_t> data)
 {
     fs::create_directories(folder);
@@ -127,6 +170,9 @@ int main(int argc, char** argv)
     const auto all = pictures();
     for (const auto& [name, bytes] : all)
         save(corpus / "picture", name, bytes);
+
+    for (const auto& [name, bytes] : sprites())
+        save(corpus / "aseprite", name, bytes);
 
     // Settings bytes of fuzz_build: frame type, DEF type, flags, canvas width and height, X and
     // Y offsets, creature type.
