@@ -71,7 +71,7 @@ std::string buildJson(const BuildResult& result, const std::string& output, cons
 
 } // namespace
 
-int runBuildCommand(const BuildCommandOptions& options, Console& console)
+int runBuildCommand(const BuildCommandOptions& options, Console& console, std::filesystem::path* written)
 {
     DefListFile file;
     Project project;
@@ -163,6 +163,8 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console)
     }
     if (options.printInputs)
         console.out << inputLines(inputsOf(file, options, result), console.outIsTerminal);
+    if (written)
+        *written = options.output.value_or(result.output);
     return kExitSuccess;
 }
 

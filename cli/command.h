@@ -30,5 +30,6 @@ std::unique_ptr<Command> setUpInspectCommand(CLI::App& command);
 std::unique_ptr<Command> setUpDiffCommand(CLI::App& command);
 std::unique_ptr<Command> setUpExtractCommand(CLI::App& command);
 std::unique_ptr<Command> setUpNinjaCommand(CLI::App& command);
+std::unique_ptr<Command> setUpWatchCommand(CLI::App& command);
 
 } // namespace spritel::cli

@@ -40,6 +40,8 @@ constexpr CommandEntry kCommands[] = {
     {"extract", "Take a DEF file apart into pictures and a DefList project that builds it again", setUpExtractCommand},
     {"ninja", "Write a Ninja file that builds every DefList project (.h3l) under a folder into its DEF file",
      setUpNinjaCommand},
+    {"watch", "Build a project's DEF file, then again whenever the project or one of its frames changes",
+     setUpWatchCommand},
 };
 
 std::string programFooter()

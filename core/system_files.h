@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 // The calls to the operating system that reading and writing files need, one set for POSIX
 // systems (system_files_posix.cpp) and one for Windows (system_files_windows.cpp), where paths are
@@ -75,6 +77,10 @@ int renameIfAbsent(const std::filesystem::path& from, const std::filesystem::pat
 // This process's id, and whether a process with that id is running (true when it cannot be told).
 unsigned long thisProcessId();
 bool processIsRunning(unsigned long id);
+
+// Starts `program` with `arguments` and goes on without waiting for it (nor leaving it behind
+// as a zombie when it ends first). Returns 0 or the reason it could not be started.
+int startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 // Removes a file; safe to call from a signal handler.
 void removeFileNow(const std::filesystem::path::value_type* path) noexcept;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,19 @@ int renameIfAbsent(const std::filesystem::path& from, const std::filesystem::pat
     if (::lstat(to.c_str(), &info) == 0)
         return EEXIST;
     return replaceFile(from, to);
+}
+
+int startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::signal(SIGCHLD, SIG_IGN); // ended children are not kept as zombies for us to wait for
+    pid_t child = 0;
+    return ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
 }
 
 unsigned long thisProcessId()

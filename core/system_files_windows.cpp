@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -213,6 +214,32 @@ int renameIfAbsent(const std::filesystem::path& from, const std::filesystem::pat
         return 0;
     const DWORD error = ::GetLastError();
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : errnoFromWindows(error);
+}
+
+int startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments)
+{
+    // _wspawnv joins its arguments into one command line: each is quoted as the C runtime reads it.
+    std::vector<std::wstring> words{L"\"" + program.wstring() + L"\""};
+    for (const auto& argument : arguments) {
+        std::wstring quoted = L"\"";
+        std::size_t slashes = 0;
+        for (const wchar_t c : std::filesystem::path(argument).wstring()) {
+            if (c == L'\\') {
+                ++slashes;
+            } else {
+                quoted.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
+                slashes = 0;
+            }
+            quoted += c;
+        }
+        quoted.append(2 * slashes, L'\\');
+        words.push_back(quoted + L"\"");
+    }
+    std::vector<const wchar_t*> argv;
+    for (const auto& word : words)
+        argv.push_back(word.c_str());
+    argv.push_back(nullptr);
+    return ::_wspawnv(_P_NOWAIT, program.c_str(), argv.data()) == -1 ? errno : 0;
 }
 
 unsigned long thisProcessId()

@@ -104,14 +104,23 @@ TEST_F(SpritelCommandsFit, CheckTakesNoBuildOnlyOption)
 {
     writeDef();
     test::writeText(dir / "p.h3l", "a.bmp\nb.bmp\n");
-    for (const std::vector<std::string>& extra :
-         {std::vector<std::string>{"--depfile", "k.d"}, {"-j", "2"}, {"--share-frames"}, {"--yes"}, {"--print-inputs"}}) {
+    const struct {
+        std::vector<std::string> extra;
+        const char* commands;
+    } cases[] = {
+        {{"--depfile", "k.d"}, "'spritel build'"},
+        {{"-j", "2"}, "'spritel build' and 'spritel watch'"},
+        {{"--share-frames"}, "'spritel build' and 'spritel watch'"},
+        {{"--yes"}, "'spritel build' and 'spritel watch'"},
+        {{"--print-inputs"}, "'spritel build'"},
+    };
+    for (const auto& [extra, commands] : cases) {
         std::vector<std::string> args{"check", "p.h3l"};
         args.insert(args.end(), extra.begin(), extra.end());
         const auto run = spritel(args);
         EXPECT_EQ(run.exitCode, 2) << extra.front() << ": " << run.out;
-        EXPECT_TRUE(run.err.starts_with("spritel check: unknown option '" + extra.front()
-                                        + "'; it is an option of 'spritel build'\n"))
+        EXPECT_TRUE(run.err.starts_with("spritel check: unknown option '" + extra.front() + "'; it is an option of "
+                                        + commands + "\n"))
             << run.err;
     }
     EXPECT_FALSE(fs::exists(dir / "k.d"));
