@@ -74,17 +74,16 @@ windows:
 # The first Windows program of a Wine session starts Wine's own services, which keep its standard
 # error open until the session ends: started by a test, they held ctest's pipe of that test, so
 # it "ran" until Wine next went idle: minutes, at random, or for ever with one session.
-# One session serves the whole run, with its services started before any test. A rarer fault is
-# left: about one test process in 5,000 ends at once with no output at all, as if Wine had not
-# started it (DefExtraction.PngPicturesReadBackAsTheSamePictures, once in ten runs); until its
-# cause is found, a failing test runs once more.
+# One session serves the whole run, with its services started before any test.
+# Every Windows program starts with a fixed address-space layout, as the tests do
+# (cmake/mingw-w64.cmake says why): with a random one, about one start in 8,000 fails silently.
 windows-test: windows
-	test -f $(WINDOWS_DIR)/wine/system.reg || $(WINE_ENV) wineboot -i >/dev/null 2>&1
+	test -f $(WINDOWS_DIR)/wine/system.reg || $(WINE_ENV) setarch -R wineboot -i >/dev/null 2>&1
 	-$(WINE_ENV) wineserver -k 2>/dev/null
 	$(WINE_ENV) wineserver -w
 	$(WINE_ENV) wineserver -p
-	$(WINE_ENV) wine cmd /c exit >/dev/null 2>&1
-	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2 --repeat until-pass:2; \
+	$(WINE_ENV) setarch -R wine cmd /c exit >/dev/null 2>&1
+	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
 bench: build

@@ -3,7 +3,7 @@
 #   cmake -S . -B build-windows/build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 # Libraries come from the mingw sysroot and from the prefix that scripts/windows-deps fills
 # (-DSPRITEL_WINDOWS_DEPS=DIR, default build-windows/deps), never from the build machine's /usr.
-# Tests run under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+# Tests run under Wine (CMAKE_CROSSCOMPILING_EMULATOR), without address randomization.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(triplet x86_64-w64-mingw32)
@@ -37,7 +37,15 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/mingw-w64-static.cmake")
 
+# Wine runs with the address space laid out the same every time (setarch -R). Debian's wine64
+# comes without Wine's preloader, which would reserve the addresses Windows programs need before
+# anything else is mapped, and Linux (6.9 on) starts the C heap of the wine64 loader anywhere in
+# the 1 GiB above it (0x7d000000): in about one start in 8,000 the heap already covers 0x7ffe0000,
+# the page Wine must map Windows' shared user data on, and wine exits with status 1 before the
+# program's first line ("failed to map the shared user data", silent under WINEDEBUG=-all).
+# Unrandomized, the heap starts right after the loader, 48 MiB below that page.
 find_program(SPRITEL_WINE wine)
 if(SPRITEL_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${SPRITEL_WINE}")
+  find_program(SPRITEL_SETARCH setarch REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${SPRITEL_SETARCH};-R;${SPRITEL_WINE}")
 endif()
