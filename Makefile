@@ -63,6 +63,8 @@ fuzz: fuzz-build
 
 # spritel.exe and its tests, cross-built with mingw-w64 against static libraries that
 # scripts/windows-deps builds from Debian's sources; the tests run under Wine in a private prefix.
+# setarch -R where the system lets us (see cmake/mingw-w64.cmake).
+FIXED_LAYOUT := $(shell setarch -R true >/dev/null 2>&1 && echo setarch -R)
 WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_DIR))/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
 windows:
@@ -78,11 +80,11 @@ windows:
 # Every Windows program starts with a fixed address-space layout, as the tests do
 # (cmake/mingw-w64.cmake says why): with a random one, about one start in 8,000 fails silently.
 windows-test: windows
-	test -f $(WINDOWS_DIR)/wine/system.reg || $(WINE_ENV) setarch -R wineboot -i >/dev/null 2>&1
+	test -f $(WINDOWS_DIR)/wine/system.reg || $(WINE_ENV) $(FIXED_LAYOUT) wineboot -i >/dev/null 2>&1
 	-$(WINE_ENV) wineserver -k 2>/dev/null
 	$(WINE_ENV) wineserver -w
 	$(WINE_ENV) wineserver -p
-	$(WINE_ENV) setarch -R wine cmd /c exit >/dev/null 2>&1
+	$(WINE_ENV) $(FIXED_LAYOUT) wine cmd /c exit >/dev/null 2>&1
 	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 

@@ -44,8 +44,17 @@ set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/mingw-w64-static.c
 # the page Wine must map Windows' shared user data on, and wine exits with status 1 before the
 # program's first line ("failed to map the shared user data", silent under WINEDEBUG=-all).
 # Unrandomized, the heap starts right after the loader, 48 MiB below that page.
+# A container whose system-call filter refuses that setting (Docker's default one does) runs
+# wine as it is, with the rare failed start back, and says so.
 find_program(SPRITEL_WINE wine)
 if(SPRITEL_WINE)
   find_program(SPRITEL_SETARCH setarch REQUIRED)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${SPRITEL_SETARCH};-R;${SPRITEL_WINE}")
+  execute_process(COMMAND "${SPRITEL_SETARCH}" -R true RESULT_VARIABLE fixed_layout OUTPUT_QUIET ERROR_QUIET)
+  if(fixed_layout EQUAL 0)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${SPRITEL_SETARCH};-R;${SPRITEL_WINE}")
+  else()
+    message(WARNING "setarch -R is refused here: Wine starts with a random address layout, and about one "
+                    "start in 8,000 fails before the program runs")
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${SPRITEL_WINE}")
+  endif()
 endif()
