@@ -63,7 +63,9 @@ TEST_F(SpritelCommandsFit, ConvertCutsASheetIntoItsCells)
     writeBitmap(dir / "sub" / "walk.bmp", sheet);
     const auto again = spritel({"convert", "walk.bmp", "sub/walk.bmp", "--grid", "5x4+0+1", "-o", "more"});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_NE(again.err.find("sub/walk.bmp: would be written to more/walk01.bmp like walk.bmp"), std::string::npos)
+    EXPECT_NE(again.err.find("sub/walk.bmp: would be written to " + displayPath(fs::path("more") / "walk01.bmp")
+                             + " like walk.bmp"),
+              std::string::npos)
         << again.err;
     EXPECT_FALSE(fs::exists(dir / "more" / "walk01.bmp"));
 }
