@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <numeric>
 #include <array>
 #include <limits>
 
@@ -172,13 +173,25 @@ AsepriteFrame composeFrame(const AsepriteSprite& sprite, std::size_t frame)
     if (frame >= sprite.frameCount())
         throw Error(sprite.name + ": no frame " + std::to_string(frame + 1) + "; the sprite has "
                     + std::to_string(sprite.frameCount()));
-    std::vector<AsepriteCel> cels = sprite.frames[frame];
-    // Back to front: the layer's number moved by the cel's z-index, ties to the lower z-index.
-    std::stable_sort(cels.begin(), cels.end(), [](const AsepriteCel& a, const AsepriteCel& b) {
+    // Back to front: the layer's number moved by the cel's z-index, ties to the lower z-index,
+    // then to the cel stored first. (std::sort with that last tie-break: stable_sort's temporary
+    // buffer trips the address sanitizer's new/free check with this library.)
+    const std::vector<AsepriteCel>& stored = sprite.frames[frame];
+    std::vector<std::size_t> order(stored.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+        const AsepriteCel& a = stored[i];
+        const AsepriteCel& b = stored[j];
         const std::int64_t orderA = std::int64_t{a.layer} + a.zIndex;
         const std::int64_t orderB = std::int64_t{b.layer} + b.zIndex;
-        return orderA < orderB || (orderA == orderB && a.zIndex < b.zIndex);
+        if (orderA != orderB)
+            return orderA < orderB;
+        return a.zIndex != b.zIndex ? a.zIndex < b.zIndex : i < j;
     });
+    std::vector<AsepriteCel> cels;
+    cels.reserve(order.size());
+    for (const std::size_t i : order)
+        cels.push_back(stored[i]);
     AsepriteFrame out;
     FrameComposer composer(sprite, out);
     if (auto* bitmap = std::get_if<Bitmap>(&out.picture))
