@@ -187,6 +187,9 @@ void TForm1::WizardButtonClick()
     if (!project_.frames.empty() &&
         !dialogs_.question(QStringLiteral("list of bmp will be clear, continue?"), QStringLiteral("Warning")))
         return;
+    // The wizard starts from an empty list: unsaved work is offered a save first.
+    if (!keepOrDiscardChanges())
+        return;
     runHandler([this] {
         const std::unique_ptr<QDialog> wizard = wizardFactory(*this);
         wizard->exec();

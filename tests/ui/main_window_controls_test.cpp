@@ -355,9 +355,14 @@ private slots:
             form.refreshListBox();
         }
         dialogs.answerQuestion(answer);
+        // A filled list is unsaved work: after the list's own question comes the offer to save.
+        const bool offersSave = filledList && answer;
+        if (offersSave)
+            dialogs.answerSave(spritel::ui::Dialogs::SaveAnswer::Discard);
 
         QTest::mouseClick(form.WizardButton, Qt::LeftButton);
         QCOMPARE(dialogs.count(Kind::Question), questions);
+        QCOMPARE(dialogs.count(Kind::SaveQuestion), offersSave ? 1 : 0);
         if (questions) {
             QCOMPARE(dialogs.shown.first().text, u"list of bmp will be clear, continue?"_s);
             QCOMPARE(dialogs.shown.first().caption, u"Warning"_s);

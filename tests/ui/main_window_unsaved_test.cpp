@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace spritel::ui;
@@ -33,7 +35,21 @@ namespace {
 const QString kTitle = u"Spritel Ver 8.5 User Edition - polskie tłumaczenie Orvane"_s;
 
 // The actions that would lose unsaved work.
-enum class Action { Close, New, LoadByDialog, Drop, OpenFile };
+enum class Action { Close, New, LoadByDialog, Drop, OpenFile, Wizard };
+
+// A wizard that only counts that it was shown (the real one empties the list).
+class ShownWizard : public QDialog {
+public:
+    ShownWizard(QWidget* parent, int& shown) : QDialog(parent), shown_(shown) {}
+    int exec() override
+    {
+        ++shown_;
+        return QDialog::Rejected;
+    }
+
+private:
+    int& shown_;
+};
 
 // How the user answers the question, and what the save then does.
 enum class Reply { Discard, Cancel, Save, SaveCancelled, SaveFails };
@@ -148,7 +164,7 @@ private slots:
         QTest::addColumn<Reply>("reply");
         const std::pair<Action, const char*> actions[] = {
             {Action::Close, "close"}, {Action::New, "Nowy"}, {Action::LoadByDialog, "load dialog"},
-            {Action::Drop, "drop"},   {Action::OpenFile, "recent or command line"},
+            {Action::Drop, "drop"},   {Action::OpenFile, "recent or command line"}, {Action::Wizard, "wizard"},
         };
         const std::pair<Reply, const char*> replies[] = {
             {Reply::Discard, "Nie zapisuj"}, {Reply::Cancel, "Anuluj"}, {Reply::Save, "Zapisz"},
@@ -214,6 +230,14 @@ private slots:
             form.openDefListFile(other_);
             done = entryTexts(form) == QStringList{u"frame.bmp"_s};
             break;
+        case Action::Wizard: {
+            int shown = 0;
+            form.wizardFactory = [&shown](TForm1& owner) { return std::make_unique<ShownWizard>(&owner, shown); };
+            dialogs.answerQuestion(true); // the wizard's own question comes first
+            QTest::mouseClick(form.WizardButton, Qt::LeftButton);
+            done = shown == 1;
+            break;
+        }
         }
 
         QCOMPARE(dialogs.count(Kind::SaveQuestion), 1);

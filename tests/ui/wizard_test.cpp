@@ -182,6 +182,7 @@ private slots:
         QFETCH(bool, byCloseBox);
         fillMainList(*form_);
         dialogs_->answerQuestion(true); // clear the list
+        dialogs_->answerSave(spritel::ui::Dialogs::SaveAnswer::Discard); // the filled list is not saved
         dialogs_->answerQuestion(true); // leave the wizard
         runFromMainWindow([&](TForm2& wizard) {
             QVERIFY(wizard.isVisible());
