@@ -16,7 +16,8 @@ void addProjectOptions(CLI::App& command, ProjectLine& c, const char* outputHelp
         ->type_name("KIND");
     command.add_option("-o,--output", c.output, outputHelp)->type_name("FILE");
     command.add_option("--check", c.checked,
-                       "List positions that carry a check mark, 1-based with separators counted, e.g. 2,3,7-9")
+                       "List positions that carry a check mark, 1-based with separators counted, e.g. 2,3,7-9 (in place "
+                       "of the marks the DefList saved)")
         ->delimiter(',')
         ->allow_extra_args(false) // one value per --check, so the project may follow it
         ->check(readerCheck(parsePositionRange))

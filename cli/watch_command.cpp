@@ -60,12 +60,13 @@ std::filesystem::path windowProgram()
             if (std::filesystem::is_regular_file(candidate, error))
                 return candidate;
     if (const char* path = std::getenv("PATH")) {
+        const char separator = std::filesystem::path::preferred_separator == '\\' ? ';' : ':';
         for (std::string_view rest = path; !rest.empty();) {
-            const auto colon = rest.find(':');
-            const auto candidate = pathFromText(std::string(rest.substr(0, colon))) / "spritel-gui";
+            const auto end = rest.find(separator);
+            const auto candidate = pathFromText(std::string(rest.substr(0, end))) / "spritel-gui";
             if (std::filesystem::is_regular_file(candidate, error))
                 return candidate;
-            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
     }
     return {};

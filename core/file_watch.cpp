@@ -63,14 +63,14 @@ struct FileWatch::State {
             const auto folder = folders.find(event->wd);
             if (folder == folders.end() || event->len == 0)
                 continue;
-            const std::string name(event->name);
-            if (!changed && names[folder->second].contains(name))
-                changed = folder->second / name;
+            const auto watched = names.find(folder->second);
+            if (!changed && watched != names.end() && watched->second.contains(event->name))
+                changed = folder->second / event->name;
         }
         return changed;
     }
 
-    // Waits up to `timeout` (forever when negative) for events; whether any came.
+    // Waits up to `timeoutMs` (forever when negative) for events; whether any came.
     bool waitForEvents(int timeoutMs) const
     {
         pollfd ready{fd, POLLIN, 0};

@@ -259,7 +259,6 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
       existing_(other.existing_),
       fd_(other.fd_),
       appendAt_(other.appendAt_),
-      unsentBytes_(other.unsentBytes_),
       unsentFrom_(other.unsentFrom_),
       unsentTo_(other.unsentTo_),
       finished_(other.finished_),
@@ -338,19 +337,17 @@ void StagedFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> dat
 void StagedFile::noteWritten(std::uint64_t offset, std::size_t size)
 {
     constexpr std::uint64_t kWritebackStep = 8 << 20;
-    unsentBytes_ += size;
     unsentFrom_ = std::min(unsentFrom_, offset);
     unsentTo_ = std::max(unsentTo_, offset + size);
-    if (unsentBytes_ >= kWritebackStep)
+    if (unsentTo_ - unsentFrom_ >= kWritebackStep)
         startWritingUnsent();
 }
 
 void StagedFile::startWritingUnsent()
 {
-    if (unsentBytes_ == 0)
-        return;
+    if (unsentTo_ <= unsentFrom_)
+        return; // nothing written since the last time
     sys::startWriteOut(fd_, unsentFrom_, unsentTo_ - unsentFrom_);
-    unsentBytes_ = 0;
     unsentFrom_ = UINT64_MAX;
     unsentTo_ = 0;
 }

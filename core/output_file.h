@@ -102,8 +102,7 @@ private:
     ExistingFile existing_ = ExistingFile::ReplaceThroughLink;
     int fd_ = -1;
     std::uint64_t appendAt_ = 0; // where write() appends
-    // Bytes written since the system was last asked to start writing them out, and their span.
-    std::uint64_t unsentBytes_ = 0;
+    // The span of the bytes written since the system was last asked to start writing them out.
     std::uint64_t unsentFrom_ = UINT64_MAX;
     std::uint64_t unsentTo_ = 0;
     bool finished_ = false;

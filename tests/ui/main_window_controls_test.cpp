@@ -22,24 +22,6 @@ using namespace spritel::ui;
 using namespace spritel::ui::test;
 using Kind = ScriptedDialogs::Kind;
 
-namespace {
-
-// A wizard that only counts how often it was shown.
-class CountingWizard : public QDialog {
-public:
-    CountingWizard(QWidget* parent, int& shown) : QDialog(parent), shown_(shown) {}
-    int exec() override
-    {
-        ++shown_;
-        return QDialog::Rejected;
-    }
-
-private:
-    int& shown_;
-};
-
-} // namespace
-
 class MainWindowControlsTest : public QObject {
     Q_OBJECT
 

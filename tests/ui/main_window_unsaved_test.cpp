@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -36,20 +35,6 @@ const QString kTitle = u"Spritel Ver 8.5 User Edition - polskie tłumaczenie Orv
 
 // The actions that would lose unsaved work.
 enum class Action { Close, New, LoadByDialog, Drop, OpenFile, Wizard };
-
-// A wizard that only counts that it was shown (the real one empties the list).
-class ShownWizard : public QDialog {
-public:
-    ShownWizard(QWidget* parent, int& shown) : QDialog(parent), shown_(shown) {}
-    int exec() override
-    {
-        ++shown_;
-        return QDialog::Rejected;
-    }
-
-private:
-    int& shown_;
-};
 
 // How the user answers the question, and what the save then does.
 enum class Reply { Discard, Cancel, Save, SaveCancelled, SaveFails };
@@ -232,7 +217,7 @@ private slots:
             break;
         case Action::Wizard: {
             int shown = 0;
-            form.wizardFactory = [&shown](TForm1& owner) { return std::make_unique<ShownWizard>(&owner, shown); };
+            form.wizardFactory = [&shown](TForm1& owner) { return std::make_unique<spritel::ui::test::CountingWizard>(&owner, shown); };
             dialogs.answerQuestion(true); // the wizard's own question comes first
             QTest::mouseClick(form.WizardButton, Qt::LeftButton);
             done = shown == 1;

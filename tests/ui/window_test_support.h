@@ -3,6 +3,7 @@
 #include "ui/back2.h"
 
 #include <QByteArray>
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,21 @@
 class QComboBox;
 
 namespace spritel::ui::test {
+
+// A stand-in for the creature wizard that only counts how often it was shown (the real one
+// empties the list and waits for the user).
+class CountingWizard : public QDialog {
+public:
+    CountingWizard(QWidget* parent, int& shown) : QDialog(parent), shown_(shown) {}
+    int exec() override
+    {
+        ++shown_;
+        return QDialog::Rejected;
+    }
+
+private:
+    int& shown_;
+};
 
 // An 8-bit BMP of `width` x `height` in `folder`: a transparent top row and left column, then a
 // pattern of indices 1..7; palette entry i is grey (i / 2 + paletteShift, capped at 255), so
