@@ -79,15 +79,18 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
     std::size_t written = 0;
     try {
         const ExistingFile existing = options.replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
-        const FrameColours colours = chooseFrameColours(options.inputs, options.colours);
+        std::vector<FrameSource> sources;
+        for (const auto& input : options.inputs)
+            sources.push_back({input, std::nullopt, std::nullopt});
+        const FrameColours colours = chooseFrameColours(sources, options.colours);
         // Sheets are read first: their cells name the outputs.
         std::vector<Bitmap> sheets;
         std::vector<std::vector<PixelRect>> cells;
         std::vector<std::size_t> cellCounts;
         if (options.grid)
-            for (const auto& input : options.inputs) {
-                sheets.push_back(readFrameBitmap(input, colours, mapping));
-                cells.push_back(sheetCells(sheets.back(), *options.grid, displayPath(input)));
+            for (const auto& source : sources) {
+                sheets.push_back(readFrameBitmap(source, colours, mapping));
+                cells.push_back(sheetCells(sheets.back(), *options.grid, source.name()));
                 cellCounts.push_back(cells.back().size());
             }
         const auto outputs = outputPaths(options, existing, cellCounts);
@@ -103,7 +106,7 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
                     staged.add(outputs[staged.size()], existing, encodeBitmap(cutCell(sheets[i], cell)));
         } else {
             for (std::size_t i = 0; i < outputs.size(); ++i)
-                staged.add(outputs[i], existing, encodeBitmap(readFrameBitmap(options.inputs[i], colours, mapping)));
+                staged.add(outputs[i], existing, encodeBitmap(readFrameBitmap(sources[i], colours, mapping)));
         }
         staged.commit();
         written = outputs.size();

@@ -2,6 +2,7 @@
 
 #include "compile/def_path_confinement.h"
 #include "core/error.h"
+#include "core/frame_reference.h"
 #include "core/integer_text.h"
 #include "core/limits.h"
 #include "core/output_file.h"
@@ -57,7 +58,7 @@ std::filesystem::path checkedOutput(const Project& project, const std::vector<Pl
         throw SettingError(Setting::DefPath, "the DEF file would replace the project's DefList; choose another DEF file");
     std::set<std::filesystem::path> looked; // a file listed again is the same file again
     for (const auto& frame : frames)
-        if (looked.insert(frame.path).second && isOutput(frame.path))
+        if (looked.insert(frame.source.file).second && isOutput(frame.source.file))
             throw SettingError(Setting::DefPath, "the DEF file would replace the bitmap of entry "
                                                      + std::to_string(frame.position) + " (" + frame.entry
                                                      + "); choose another DEF file");
@@ -110,9 +111,9 @@ BuildPlan planBuild(const Project& project, PlannedOutput output)
         frame.number = plan.frames.size() + 1;
         frame.position = i + 1;
         frame.entry = entry.text;
-        frame.path = project.resolve(entry.text);
+        frame.source = frameSource(project, entry.text);
         frame.checked = entry.checked;
-        frame.name = frameName(entry.text, settings.nameMask);
+        frame.name = frameName(frameNameSource(entry.text, frame.number), settings.nameMask);
         plan.frames.push_back(std::move(frame));
         ++group.frameCount;
     }

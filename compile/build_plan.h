@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/frame_source.h"
 #include "core/group_names.h"
 #include "core/project.h"
 #include "encode/frame_record.h"
@@ -21,7 +22,7 @@ struct PlannedFrame {
     std::size_t number = 0;      // 1-based, separators skipped
     std::size_t position = 0;    // 1-based list position, separators counted
     std::string entry;           // the entry's text, as in the list
-    std::filesystem::path path;  // the bitmap it names
+    FrameSource source;          // the picture, or the part of a file, it names
     bool checked = false;        // the row's check mark
     FrameNameField name{};
 };

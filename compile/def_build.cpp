@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -63,15 +64,15 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, BuildRe
     reporter.progress({BuildPhase::Reading, 0, entryCount});
     stopIfRequested(reporter);
 
-    std::vector<std::filesystem::path> paths;
+    std::vector<FrameSource> sources;
     for (const auto& frame : plan.frames)
-        paths.push_back(frame.path);
-    const FrameColours colours = chooseFrameColours(paths, project.colours);
+        sources.push_back(frame.source);
+    const FrameColours colours = chooseFrameColours(sources, project.colours);
 
     // The first frame gives the palette, the DEF header's size and format 1's full size.
     const unsigned threads = workerCount(project.options.threads, plan.frames.size());
     FrameBuffers firstBuffers;
-    const std::optional<MappingStats> firstMapping = readFrameInto(plan.frames.front().path, colours, firstBuffers);
+    const FrameReadFacts firstFacts = readFrameInto(plan.frames.front().source, colours, firstBuffers);
     const Bitmap& first = firstBuffers.bitmap;
     const Palette palette = first.palette;
     const auto fullWidth = static_cast<std::uint16_t>(first.width);
@@ -96,15 +97,18 @@ std::uint64_t compilePlan(const BuildPlan& plan, const Project& project, BuildRe
     auto encode = [&](std::size_t index, unsigned worker) {
         const PlannedFrame& frame = plan.frames[index];
         FrameBuffers& own = buffers[worker];
-        EncodedFrame encoded;
+        FrameReadFacts facts;
         if (index == 0) {
             std::swap(own, firstBuffers);
-            encoded.mapping = firstMapping;
+            facts = firstFacts;
         } else {
-            encoded.mapping = readFrameInto(frame.path, colours, own);
+            facts = readFrameInto(frame.source, colours, own);
         }
-        const FrameJob job{plan.format, plan.shadow,  plan.border && frame.checked, plan.canvas,
-                           plan.offsets, fullWidth,   fullHeight,                   frameLabel(frame)};
+        EncodedFrame encoded;
+        encoded.mapping = facts.mapping;
+        const bool checked = frame.checked || facts.borderLayer;
+        const FrameJob job{plan.format, plan.shadow, plan.border && checked, plan.canvas,
+                           plan.offsets, fullWidth,  fullHeight,             frameLabel(frame)};
         try {
             encoded.record = encodeFrame(own.bitmap, job);
         } catch (const Error& e) {
@@ -145,7 +149,7 @@ void refuseCompanionsOverInputs(const Project& project, const BuildPlan& plan, c
     if (!plan.output.empty())
         taken.push_back({plan.output, "the DEF file"});
     for (const auto& frame : plan.frames)
-        taken.push_back({frame.path, "the bitmap of entry " + std::to_string(frame.position) + " (" + frame.entry + ")"});
+        taken.push_back({frame.source.file, "the bitmap of entry " + std::to_string(frame.position) + " (" + frame.entry + ")"});
     for (const auto& companion : outputs.companions) {
         refuseOutputThatIsInput({companion.path, companion.what}, taken);
         taken.push_back({companion.path, companion.what});
@@ -206,7 +210,8 @@ void nameFrameEntry(const Error& error, const Project& project)
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].isSeparator())
             continue;
-        if (what.starts_with(displayPath(project.resolve(list[i].text)) + ": "))
+        const FrameSource source = frameSource(project, list[i].text);
+        if (what.starts_with(source.name() + ": ") || what.starts_with(displayPath(source.file) + ": "))
             throw Error("entry " + std::to_string(i + 1) + ": " + what);
     }
 }
@@ -268,8 +273,10 @@ BuildResult buildNamingNoEntry(const Project& project, BuildReporter& reporter, 
     result.groupCount = plan.groups.size();
     result.frameCount = plan.frames.size();
     result.output = plan.output;
+    std::set<std::filesystem::path> listed; // a file of many frames is one input
     for (const auto& frame : plan.frames)
-        result.inputs.push_back(frame.path);
+        if (listed.insert(frame.source.file).second)
+            result.inputs.push_back(frame.source.file);
     try {
         compileAndCommit(plan, project, reporter, outputs, result);
     } catch (const BuildStopped&) {

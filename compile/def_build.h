@@ -72,7 +72,7 @@ struct BuildResult {
     std::size_t frameCount = 0;
     std::size_t fileSize = 0;
     std::filesystem::path output;              // the DEF file written; empty when streamed
-    std::vector<std::filesystem::path> inputs; // every bitmap the build read, in list order
+    std::vector<std::filesystem::path> inputs; // every file the build read, once, in list order
     MappingSummary mapping;                    // how true-colour frames were mapped, if any were
     // The list lacks its final separator entry: the build went on as if it were there. A
     // front-end that keeps the list adds it.

@@ -2,6 +2,8 @@
 
 #include "core/bitmap.h"
 #include "core/error.h"
+#include "core/frame_reference.h"
+#include "core/frame_source.h"
 #include "core/group_names.h"
 #include "core/picture.h"
 #include "preprocess/palette_check.h"
@@ -112,16 +114,16 @@ private:
             // A frame file listed again (an animation showing a frame twice) is read once.
             auto known = sizeOf_.find(text);
             if (known == sizeOf_.end()) {
-                const auto path = in_.project.resolve(text);
+                const FrameSource source = frameSource(in_.project, text);
                 std::error_code ec;
-                if (!std::filesystem::exists(path, ec)) {
+                if (!std::filesystem::exists(source.file, ec)) {
                     missing_.insert(text); // missingFrameFiles() tells
                     continue;
                 }
                 std::string fault;
                 BitmapInfo info;
                 try {
-                    info = readBitmapInfo(path);
+                    info = readFrameInfo(source);
                 } catch (const std::exception& e) {
                     fault = e.what();
                 }
@@ -138,15 +140,17 @@ private:
         return sizes;
     }
 
-    // What the picture reader passes over in a frame file that still reads (runs of an RLE
-    // bitmap cut at the end of their row), once per file; and the damage it stops a build at.
+    // What the picture reader passes over or changes in a frame file that still reads (runs of an
+    // RLE bitmap cut at the end of their row, an Aseprite transparent index), once per file; and
+    // the damage it stops a build at.
     void checkReading(std::size_t index)
     {
         const std::string& text = list_[index].text;
-        if (!filesRead_.insert(sameFileKey(text)).second)
+        const FrameSource source = frameSource(in_.project, text);
+        if (!filesRead_.insert(fileKey(source.file)).second)
             return;
         try {
-            if (const std::string note = pictureReadingNote(in_.project.resolve(text)); !note.empty())
+            if (const std::string note = frameReadingNote(source); !note.empty())
                 warn(lineOf(index), "frame '" + text + "': " + note);
         } catch (const std::exception& e) {
             error(lineOf(index), "frame '" + text + "': " + e.what());
@@ -194,14 +198,24 @@ private:
                       + "; with the palette check on, the build stops here (--no-palette-check or --yes builds anyway)");
     }
 
+    // One key for every text that names the same file.
+    static std::filesystem::path fileKey(const std::filesystem::path& path)
+    {
+        std::error_code ec;
+        auto key = std::filesystem::weakly_canonical(path, ec);
+        return ec ? path.lexically_normal() : key;
+    }
+
+    // One key for every entry text that names the same frame: its file's, with the part of it.
     const std::filesystem::path& sameFileKey(const std::string& text)
     {
         auto known = fileOf_.find(text);
         if (known == fileOf_.end()) {
-            const auto path = in_.project.resolve(text);
-            std::error_code ec;
-            auto key = std::filesystem::weakly_canonical(path, ec);
-            known = fileOf_.emplace(text, ec ? path.lexically_normal() : key).first;
+            const FrameSource source = frameSource(in_.project, text);
+            auto key = fileKey(source.file);
+            if (source.isPart())
+                key += source.name().substr(displayPath(source.file).size());
+            known = fileOf_.emplace(text, std::move(key)).first;
         }
         return known->second;
     }
@@ -213,10 +227,11 @@ private:
         const std::string& mask = in_.project.settings.nameMask;
         std::map<FrameNameField, std::pair<std::size_t, std::filesystem::path>> first;
         std::set<std::string> lostNamesTold; // once per file name, however often it is listed
+        std::size_t frameNumber = 0;
         for (std::size_t i = 0; i < list_.size(); ++i) {
             if (list_[i].isSeparator())
                 continue;
-            const MadeFrameName made = makeFrameName(list_[i].text, mask);
+            const MadeFrameName made = makeFrameName(frameNameSource(list_[i].text, ++frameNumber), mask);
             const FrameNameField& name = made.field;
             if (made.lostCharacters && lostNamesTold.insert(list_[i].text).second)
                 warn(lineOf(i), "frame '" + list_[i].text + "': the name '" + frameNameText(name)
@@ -315,7 +330,7 @@ std::vector<Finding> missingFrameFiles(const LintInput& input)
         std::error_code ec;
         if (list[i].isSeparator() || present.contains(text))
             continue;
-        if (std::filesystem::exists(input.project.resolve(text), ec)) {
+        if (std::filesystem::exists(frameSource(input.project, text).file, ec)) {
             present.insert(text);
             continue;
         }

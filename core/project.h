@@ -17,6 +17,9 @@ struct ColourSettings {
     bool dither = false;               // error diffusion while mapping
     bool shadowFromAlpha = false;      // dark half-transparent pixels become the shadow index
     bool warnAboutPalettes = false;    // report frames whose palette differs, without stopping
+    // Aseprite layers named `shadow` and `border` give the shadow and the border mark instead of
+    // being drawn.
+    bool roleLayers = true;
 };
 
 // How the DEF file is laid out, beyond what the settings say. Not saved in a DefList.

@@ -102,4 +102,19 @@ Bitmap cutCell(const Bitmap& sheet, const PixelRect& cell)
     return out;
 }
 
+RgbaImage cutCell(const RgbaImage& sheet, const PixelRect& cell)
+{
+    RgbaImage out(cell.width, cell.height);
+    const auto rowBytes = static_cast<std::size_t>(cell.width) * 4;
+    for (std::int32_t y = 0; y < cell.height; ++y)
+        std::copy_n(sheet.at(cell.x, cell.y + y).data(), rowBytes, out.at(0, y).data());
+    return out;
+}
+
+bool isOnPicture(const PixelRect& cell, std::int32_t width, std::int32_t height)
+{
+    return cell.x >= 0 && cell.y >= 0 && cell.width >= 1 && cell.height >= 1
+           && std::int64_t{cell.x} + cell.width <= width && std::int64_t{cell.y} + cell.height <= height;
+}
+
 } // namespace spritel

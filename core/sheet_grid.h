@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bitmap.h"
+#include "core/picture.h"
 
 #include <cstdint>
 #include <string>
@@ -43,5 +44,9 @@ std::vector<PixelRect> sheetCells(const Bitmap& sheet, const SheetGrid& grid, co
 
 // The pixels of `cell` (wholly on the picture) as a picture of their own, with its palette.
 Bitmap cutCell(const Bitmap& sheet, const PixelRect& cell);
+RgbaImage cutCell(const RgbaImage& sheet, const PixelRect& cell);
+
+// True when `cell` lies wholly on a picture of width x height.
+bool isOnPicture(const PixelRect& cell, std::int32_t width, std::int32_t height);
 
 } // namespace spritel

@@ -2,6 +2,7 @@
 
 #include "core/ascii_text.h"
 #include "core/error.h"
+#include "core/frame_reference.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
 #include "core/windows1250.h"
@@ -17,9 +18,12 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // The saved form of a frame path: its last three characters become "bmp" (".jpeg" -> ".jbmp"; a
 // text of fewer than three characters is replaced). ".BMP" and ".png" files keep their letters:
-// on a file system that tells cases apart, ".bmp" would name another file.
+// on a file system that tells cases apart, ".bmp" would name another file. A frame inside a file
+// ("hero.aseprite#3") is kept as it is.
 std::string frameLineText(const std::string& entry)
 {
+    if (isFrameReference(entry))
+        return entry;
     const std::size_t keep = entry.size() - std::min<std::size_t>(entry.size(), 3);
     const std::string extension = asciiLowerCase(entry.substr(keep));
     if (entry.size() >= 3 && (extension == "bmp" || extension == "png"))

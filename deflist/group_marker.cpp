@@ -1,6 +1,7 @@
 #include "deflist/group_marker.h"
 
 #include "core/ascii_text.h"
+#include "core/frame_reference.h"
 #include "core/integer_text.h"
 
 #include <array>
@@ -67,6 +68,14 @@ std::string_view withoutLeadingBlanks(std::string_view text)
 GroupMarkerReading readGroupMarker(std::string_view line)
 {
     std::string_view body = line.substr(0, line.size() - 1); // less the "+"
+
+    // A frame inside a file, as a save writes it: the reference, blanks and the number.
+    if (const auto hash = body.rfind('#'); hash != std::string_view::npos) {
+        const auto blank = body.find(' ', hash);
+        if (blank != std::string_view::npos && isFrameReference(body.substr(0, blank))
+            && isBlanksThenNumber(body.substr(blank)))
+            return withNumber(std::string(body.substr(0, blank)), withoutLeadingBlanks(body.substr(blank)));
+    }
 
     if (!body.empty() && endsFramePath(body, body.size() - 1))
         return {{std::string(body), std::nullopt}, {}};

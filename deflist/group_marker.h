@@ -21,6 +21,8 @@ struct GroupMarkerReading {
 };
 
 // Reads a line that ends in "+", in this order:
+//  0. a frame inside a file ("hero.aseprite#3", core/frame_reference.h), one or more blanks and a
+//     number -> that frame and the number;
 //  1. old form: the character before the "+" is "p" -> the line less its "+", no number;
 //  2. saved form: the "p" of ".bmp" with exactly three, then exactly four characters between it
 //     and the "+" -> the path up to that "p", the number from the last three characters before

@@ -62,10 +62,10 @@ std::vector<PaletteMismatch> findPaletteMismatches(const FrameList& list, const 
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].isSeparator())
             continue;
-        PaletteMismatch mismatch{i + 1, list[i].text, entryBase / pathFromText(list[i].text), {}, 0};
+        PaletteMismatch mismatch{i + 1, list[i].text, frameSource(entryBase, list[i].text), {}, 0};
         auto known = infoOf.find(list[i].text);
         if (known == infoOf.end())
-            known = infoOf.emplace(list[i].text, readBitmapInfo(mismatch.path)).first;
+            known = infoOf.emplace(list[i].text, readFrameInfo(mismatch.source)).first;
         const BitmapInfo& info = known->second;
         if (!info.indexed)
             continue;
@@ -96,7 +96,7 @@ std::vector<PaletteMismatch> paletteCheckStops(const Project& project)
 
 std::string paletteMismatchText(const PaletteMismatch& mismatch)
 {
-    std::string text = displayPath(mismatch.path) + " (entry " + std::to_string(mismatch.position)
+    std::string text = mismatch.source.name() + " (entry " + std::to_string(mismatch.position)
                        + "): another palette than the first frame's";
     if (mismatch.differenceCount == 0)
         return text + " (only the bytes after the colours differ)";

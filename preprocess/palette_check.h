@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bitmap.h"
+#include "core/frame_source.h"
 #include "core/frame_list.h"
 #include "core/project.h"
 
@@ -33,7 +34,7 @@ struct PaletteDifference {
 struct PaletteMismatch {
     std::size_t position = 0;     // list position, 1-based, separators counted
     std::string entry;            // the entry's text
-    std::filesystem::path path;   // the file read
+    FrameSource source;           // the frame read
     std::vector<PaletteDifference> differences; // the first differing entries (red, green, blue)
     std::size_t differenceCount = 0;            // how many entries differ in all
 };

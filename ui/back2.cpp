@@ -3,6 +3,7 @@
 #include "ui/back2.h"
 
 #include "core/bitmap.h"
+#include "core/frame_source.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "ui/app_icon.h"
@@ -254,7 +255,7 @@ void TForm1::showBitmapSize(const std::string& entryText)
 {
     BitmapInfo info;
     introduceErrors(QStringLiteral("Nie można odczytać wymiarów obrazu: %1"),
-                    [&] { info = readBitmapInfo(project_.resolve(entryText)); });
+                    [&] { info = readFrameInfo(frameSource(project_, entryText)); });
     Edit1->setText(QString::number(static_cast<std::uint32_t>(info.width)));
     Edit2->setText(QString::number(static_cast<std::uint32_t>(info.height)));
 }

@@ -3,6 +3,7 @@
 #include "ui/back2.h"
 
 #include "core/picture.h"
+#include "core/frame_source.h"
 #include "core/project.h"
 #include "ui/check_list_box.h"
 
@@ -69,7 +70,7 @@ void TForm1::showPreview()
     if (pictureFilter && selection && !project_.frames[*selection].isSeparator()) {
         const std::string& text = project_.frames[*selection].text;
         try {
-            Image1->setPixmap(QPixmap::fromImage(previewImage(readPicture(project_.resolve(text)))));
+            Image1->setPixmap(QPixmap::fromImage(previewImage(readFramePicture(frameSource(project_, text)).picture)));
             if (previewFailureShown_) { // the reason was about another picture
                 resetGauge();
                 showFindingsOnGauge();

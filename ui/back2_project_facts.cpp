@@ -3,6 +3,7 @@
 #include "ui/back2.h"
 
 #include "core/file_io.h"
+#include "core/frame_source.h"
 #include "core/group_names.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
@@ -65,7 +66,7 @@ void TForm1::showProjectFacts()
             continue;
         }
         // Taken from the project's folder, as the build takes it.
-        const auto path = project_.resolve(list[i].text);
+        const auto path = frameSource(project_, list[i].text).file;
         std::error_code ec;
         const bool missing = !std::filesystem::exists(path, ec);
         item->setForeground(missing ? QBrush(kMissingFileColour) : QBrush());

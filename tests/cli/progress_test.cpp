@@ -38,7 +38,7 @@ ReporterRun report(bool terminal, bool showProgress)
     CliReporter reporter(console, showProgress, false);
     reporter.progress({BuildPhase::Prepared, 0, 4});
     reporter.frameStarted(1, 2, "a.bmp");
-    reporter.paletteWarning(PaletteMismatch{2, "a.bmp", "art/a.bmp", {{8, {1, 2, 3, 0}, {4, 5, 6, 0}}}, 3});
+    reporter.paletteWarning(PaletteMismatch{2, "a.bmp", {"art/a.bmp", {}, {}}, {{8, {1, 2, 3, 0}, {4, 5, 6, 0}}}, 3});
     reporter.progress({BuildPhase::Encoding, 3, 4});
     reporter.progress({BuildPhase::Finished, 4, 4});
     return {out.str(), err.str()};

@@ -231,7 +231,7 @@ TEST(findPaletteMismatches, ListsTheFirstDifferingEntries)
     EXPECT_EQ(exact[0].differenceCount, 1u);
     EXPECT_EQ(exact[0].differences, (std::vector<PaletteDifference>{{9, greyPalette()[9], nearly[9]}}));
     EXPECT_EQ(exact[1].position, 4u);
-    EXPECT_EQ(exact[1].path, dir / "far.bmp");
+    EXPECT_EQ(exact[1].source.file, dir / "far.bmp");
     EXPECT_EQ(exact[1].differences.size(), kListedPaletteDifferences);
     EXPECT_EQ(exact[1].differences[0].index, 0u);
 }
