@@ -89,10 +89,15 @@ std::string referenceNameText(std::string_view file, std::uint32_t number)
         digits.insert(0, "0");
     std::string_view stem = fileNamePart(file);
     stem = stem.substr(0, std::min(stem.find('.'), stem.size()));
-    std::size_t room = std::min(digits.size() >= 8 ? 0 : 8 - digits.size(), stem.size());
-    while (room > 0 && room < stem.size() && (static_cast<unsigned char>(stem[room]) & 0xC0) == 0x80)
-        --room; // no UTF-8 character cut in half
-    return std::string(stem.substr(0, room)) + digits + ".bmp";
+    // Characters, not bytes: a frame name counts the characters of its file's name.
+    const std::size_t room = digits.size() >= 8 ? 0 : 8 - digits.size();
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < stem.size(); ++end) {
+        const bool starts = (static_cast<unsigned char>(stem[end]) & 0xC0) != 0x80;
+        if (starts && characters++ == room)
+            break;
+    }
+    return std::string(stem.substr(0, end)) + digits + ".bmp";
 }
 
 std::string frameNameSource(std::string_view entryText, std::size_t frameNumber)

@@ -39,12 +39,12 @@ std::size_t asepriteFrameIndex(const AsepriteSprite& sprite, const FrameSource& 
 {
     const std::size_t count = sprite.frameCount();
     if (source.cell)
-        throw Error(source.name() + ": an Aseprite file's frames are named by number (" + displayPath(source.file)
-                    + "#1), not by a rectangle");
+        throw Error(source.name() + ": an Aseprite file's frames are named by number ("
+                    + frameReferenceText(displayPath(source.file.filename()), 1) + "), not by a rectangle");
     if (!source.asepriteFrame) {
         if (count != 1)
             throw Error(source.name() + ": holds " + std::to_string(count) + " frames; name one as "
-                        + frameReferenceText(displayPath(source.file), 1) + " and on");
+                        + frameReferenceText(displayPath(source.file.filename()), 1) + " and on");
         return 0;
     }
     if (*source.asepriteFrame > count)

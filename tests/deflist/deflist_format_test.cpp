@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "a/B.BMP\r\nb.Bmp\r\ne.png\r\nc.PNG  10+\r\n"},
         FrameSectionCase{"a text shorter than three characters is replaced", {"ab", S}, "bmp  10+\r\n"},
         FrameSectionCase{"a list ending in a frame entry", {"a.bmp", S, "b.bmp"}, "a.bmp  10+\r\nb.bmp\r\n"},
-        FrameSectionCase{"separator first and two in a row", {S, "a.bmp", S, S}, "  10+\r\na.bmp  11+\r\n  12+\r\n"}));
+        FrameSectionCase{"separator first and two in a row", {S, "a.bmp", S, S}, "  10+\r\na.bmp  11+\r\n  12+\r\n"},
+        FrameSectionCase{"frames inside files stay as they are",
+                         {"hero.aseprite#12", S, "sheet.png#0,32,16,16", "x.ase#1", S},
+                         "hero.aseprite#12  10+\r\nsheet.png#0,32,16,16\r\nx.ase#1  11+\r\n"},
+        FrameSectionCase{"a '#' without a frame's form is a name like any other", {"x#0.gif", "zz#0", "d#1,2"},
+                         "x#0.bmp\r\nzbmp\r\nd#bmp\r\n"}));
 
 TEST(DefListFormat, GroupsPastTheTableEndAreZero)
 {

@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"a.bmp  +4+", "a.bmp", 4},
         // Short lines follow the same rules.
         MarkerCase{"p 1+", "p", 1},
+        // Frames inside files, as a save writes them.
+        MarkerCase{"hero.aseprite#12  5+", "hero.aseprite#12", 5},
+        MarkerCase{"art/sheet.png#0,32,16,16  123+", "art/sheet.png#0,32,16,16", 123},
+        MarkerCase{"my#art/hero.ase#3 7+", "my#art/hero.ase#3", 7},
         // The line a save writes for a separator with no frame before it.
         MarkerCase{"  0+", "", 0},
         MarkerCase{" 200+", "", 200}));
