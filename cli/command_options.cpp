@@ -47,6 +47,10 @@ void addColourOptions(CLI::App& command, ColourLine& c)
     command.add_flag("--shadow-from-alpha", c.shadowFromAlpha,
                      "Dark half-transparent pixels become the shadow colour (index 4)")
         ->group(kColourGroup);
+    command.add_flag("--no-role-layers", c.noRoleLayers,
+                     "Draw Aseprite layers named 'shadow' and 'border' as any other layer (by default a shadow "
+                     "layer's pixels become the shadow colour and a border layer marks its frames checked)")
+        ->group(kColourGroup);
 }
 
 ColourSettings colourSettings(const ColourLine& c)
@@ -56,6 +60,7 @@ ColourSettings colourSettings(const ColourLine& c)
     s.quantize = c.quantize;
     s.dither = c.dither;
     s.shadowFromAlpha = c.shadowFromAlpha;
+    s.roleLayers = !c.noRoleLayers;
     return s;
 }
 

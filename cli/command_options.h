@@ -39,6 +39,7 @@ struct ColourLine {
     bool quantize = false;
     bool dither = false;
     bool shadowFromAlpha = false;
+    bool noRoleLayers = false;
 };
 void addColourOptions(CLI::App& command, ColourLine& c);
 ColourSettings colourSettings(const ColourLine& c);

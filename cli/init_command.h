@@ -11,6 +11,8 @@ namespace spritel::cli {
 struct InitCommandOptions {
     std::filesystem::path output;     // the DefList to write
     std::vector<GroupSource> groups;  // --group N PATTERN...
+    std::string tagsFile;             // --tags FILE: a group per tag instead
+    SheetCutting cutting;             // --grid or --sheet-data: how pictures are cut into frames
     SettingOverrides overrides;       // the settings block: the window's start-up settings, then these
     bool force = false;               // replace an existing DefList
     bool quiet = false;

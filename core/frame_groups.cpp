@@ -49,8 +49,8 @@ std::vector<std::string> picturesMatching(const std::string& pattern)
     return found;
 }
 
-// The pictures one pattern stands for, in natural order.
-std::vector<std::string> expand(const std::string& pattern, unsigned number)
+// The pictures one pattern stands for, in natural order; the frames inside a file in its own.
+std::vector<std::string> expand(const std::string& pattern, unsigned number, const SheetCutting& cutting)
 {
     const auto where = " (group " + std::to_string(number) + ")";
     std::vector<std::string> found;
@@ -60,8 +60,8 @@ std::vector<std::string> expand(const std::string& pattern, unsigned number)
             found = picturesInFolder(pattern);
             if (found.empty())
                 throw Error("folder '" + pattern + "'" + where + " holds no .bmp or .png file");
-        } else if (fs::exists(pathFromText(pattern), ec)) {
-            return {pattern};
+        } else if (auto frames = framesInsideFile(pattern, cutting)) {
+            return std::move(*frames);
         } else {
             throw Error("'" + pattern + "'" + where + ": no such file or folder");
         }
@@ -84,13 +84,26 @@ std::uint8_t readGroupNumber(std::string_view text)
     return static_cast<std::uint8_t>(*value);
 }
 
-FrameList frameListFromGroups(const std::vector<GroupSource>& groups)
+FrameList frameListFromGroups(const std::vector<GroupSource>& groups, const SheetCutting& cutting)
 {
     FrameList list;
     for (std::size_t k = 0; k < groups.size(); ++k) {
         for (const auto& pattern : groups[k].patterns)
-            for (auto& path : expand(pattern, groups[k].number))
+            for (auto& path : expand(pattern, groups[k].number, cutting))
                 list.append(std::move(path));
+        list.appendSeparator();
+        list.setGroupNumber(k, groups[k].number);
+    }
+    return list;
+}
+
+FrameList frameListFromTags(const std::string& file, const SheetCutting& cutting)
+{
+    FrameList list;
+    const auto groups = tagGroups(file, cutting);
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        for (const auto& entry : groups[k].entries)
+            list.append(entry);
         list.appendSeparator();
         list.setGroupNumber(k, groups[k].number);
     }

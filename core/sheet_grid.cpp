@@ -25,6 +25,16 @@ std::int32_t gridNumber(std::string_view text, std::int32_t least, std::string_v
     return *value;
 }
 
+// A true-colour cell is empty when every pixel is wholly see-through.
+bool isEmpty(const RgbaImage& sheet, const PixelRect& cell)
+{
+    for (std::int32_t y = cell.y; y < cell.y + cell.height; ++y)
+        for (std::int32_t x = cell.x; x < cell.x + cell.width; ++x)
+            if (sheet.at(x, y)[3] != 0)
+                return false;
+    return true;
+}
+
 bool isEmpty(const Bitmap& sheet, const PixelRect& cell)
 {
     for (std::int32_t y = cell.y; y < cell.y + cell.height; ++y) {
@@ -66,7 +76,10 @@ SheetGrid parseSheetGrid(std::string_view text)
     return grid;
 }
 
-std::vector<PixelRect> sheetCells(const Bitmap& sheet, const SheetGrid& grid, const std::string& name)
+namespace {
+
+template <typename Sheet>
+std::vector<PixelRect> cellsOf(const Sheet& sheet, const SheetGrid& grid, const std::string& name)
 {
     const std::int64_t columns = cellsAlong(sheet.width, grid.cellWidth, grid.offset, grid.spacing);
     const std::int64_t rows = cellsAlong(sheet.height, grid.cellHeight, grid.offset, grid.spacing);
@@ -87,8 +100,20 @@ std::vector<PixelRect> sheetCells(const Bitmap& sheet, const SheetGrid& grid, co
     while (!cells.empty() && isEmpty(sheet, cells.back()))
         cells.pop_back();
     if (cells.empty())
-        throw Error(name + ": every cell of the sheet is empty (index 0 only)");
+        throw Error(name + ": every cell of the sheet is empty");
     return cells;
+}
+
+} // namespace
+
+std::vector<PixelRect> sheetCells(const Bitmap& sheet, const SheetGrid& grid, const std::string& name)
+{
+    return cellsOf(sheet, grid, name);
+}
+
+std::vector<PixelRect> sheetCells(const Picture& sheet, const SheetGrid& grid, const std::string& name)
+{
+    return std::visit([&](const auto& picture) { return cellsOf(picture, grid, name); }, sheet);
 }
 
 Bitmap cutCell(const Bitmap& sheet, const PixelRect& cell)

@@ -37,10 +37,11 @@ struct PixelRect {
 inline constexpr std::int64_t kMaxSheetCells = std::int64_t{1} << 20;
 
 // The cells of a sheet of width x height, row by row, that lie wholly on it, without the empty
-// ones after the last cell that holds a pixel (all index 0: the transparent colour). Throws Error
+// ones after the last cell that holds a pixel (all index 0, or all alpha 0 in true colour). Throws Error
 // starting with `name` when not one cell fits, when there would be more than kMaxSheetCells, or
 // when every cell is empty.
 std::vector<PixelRect> sheetCells(const Bitmap& sheet, const SheetGrid& grid, const std::string& name);
+std::vector<PixelRect> sheetCells(const Picture& sheet, const SheetGrid& grid, const std::string& name);
 
 // The pixels of `cell` (wholly on the picture) as a picture of their own, with its palette.
 Bitmap cutCell(const Bitmap& sheet, const PixelRect& cell);

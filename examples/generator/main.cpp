@@ -1,6 +1,7 @@
 // Writes the bundled example projects: a creature over five animation groups and a set of
 // 32 x 32 terrain tiles, each as BMP frames with a DefList project beside them, and a rendered
-// animation as true-colour PNG frames with a plain frame list.
+// animation as true-colour PNG frames with a plain frame list; the creature and the animation
+// again as Aseprite files.
 //
 //   spritel_example_gen OUTPUT_FOLDER
 //
@@ -11,6 +12,7 @@
 #include "core/output_file.h"
 #include "core/png_writer.h"
 #include "deflist/deflist.h"
+#include "examples/generator/aseprite_sprites.h"
 #include "examples/generator/creature_frames.h"
 #include "examples/generator/render_frames.h"
 #include "examples/generator/tile_frames.h"
@@ -106,6 +108,14 @@ void writeRender(const std::filesystem::path& folder)
     writeFileAtomically(folder / "render.h3l", list);
 }
 
+// Art as it comes from Aseprite: no DefList, which `spritel init --tags` makes.
+void writeAseprite(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    writeFileAtomically(folder / "creature.aseprite", creatureAseprite());
+    writeFileAtomically(folder / "ball.aseprite", ballAseprite());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,6 +129,7 @@ int main(int argc, char** argv)
         writeCreature(out / "creature");
         writeTiles(out / "tiles");
         writeRender(out / "render");
+        writeAseprite(out / "aseprite");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "spritel_example_gen: error: %s\n", e.what());
         return 1;

@@ -1,5 +1,6 @@
 // The bundled example projects: the checked-in files are what the generator makes, and the
 // command builds them from any folder.
+#include "core/aseprite_compose.h"
 #include "decode/def_reader.h"
 #include "decode/frame_canvas.h"
 #include "core/file_io.h"
@@ -117,6 +118,44 @@ TEST(BundledExamples, RenderedFramesBuildWithAMadePalette)
     EXPECT_EQ(again.palette, info.palette);
     for (std::size_t f = 0; f < 8; ++f)
         EXPECT_EQ(again.frames[f].frame.box.pixels, info.frames[f].frame.box.pixels) << "frame " << f + 1;
+}
+
+// From Aseprite in three commands: init --tags makes a group per tag, and the DEF's frames are
+// the sprite's frames as composed, the shadow layer's pixels as the shadow index.
+TEST(BundledExamples, AsepriteCreatureFromItsTagsBuildsItsComposedFrames)
+{
+    test::TempDir out;
+    const fs::path sprite = kExamples / "aseprite" / "creature.aseprite";
+    const auto init = test::runProgram(
+        SPRITEL_BINARY, {"init", "-o", "hero.h3l", "--def-type", "creature", "--tags", sprite.string()}, out.path());
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    EXPECT_EQ(init.out, "wrote hero.h3l: 2 groups, 7 frames\n");
+    const auto build = test::runProgram(SPRITEL_BINARY, {"build", "hero.h3l"}, out.path());
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+
+    const auto info = parseDef(readFile(out / "hero.def"));
+    ASSERT_EQ(info.groups.size(), 2u);
+    EXPECT_EQ(info.groups[0].number, 0u); // the tags' user data: "group 0", "group 12"
+    EXPECT_EQ(info.groups[1].number, 12u);
+    const AsepriteSprite parsed = parseAseprite(readFile(sprite), "creature.aseprite");
+    std::size_t frame = 0;
+    for (const auto& group : info.groups)
+        for (const auto offset : group.offsets) {
+            SCOPED_TRACE(frame);
+            const auto record = std::find_if(info.frames.begin(), info.frames.end(),
+                                             [&](const auto& r) { return r.offset == offset; });
+            const AsepriteFrame composed = composeFrame(parsed, frame++);
+            Bitmap expected = std::get<Bitmap>(composed.picture);
+            std::size_t shadowPixels = 0;
+            for (std::size_t i = 0; i < expected.pixels.size(); ++i)
+                if (composed.shadowMask[i] && expected.pixels[i] == 0) {
+                    expected.pixels[i] = 4;
+                    ++shadowPixels;
+                }
+            EXPECT_GT(shadowPixels, 0u);
+            EXPECT_EQ(frameOnCanvas(record->frame, info.width, info.height, Palette{}).pixels, expected.pixels);
+        }
+    EXPECT_EQ(frame, parsed.frameCount());
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(SheetGrid, SheetsThatGiveNoCellAreNamed)
     } cases[] = {
         {Bitmap(3, 3, 1), grid, "s.png: no 4 x 3 cell fits on the 3 x 3 sheet"},
         {Bitmap(5, 5, 1), SheetGrid{4, 3, 2, 0}, "s.png: no 4 x 3 cell fits on the 5 x 5 sheet after the offset of 2"},
-        {Bitmap(8, 6, 0), grid, "s.png: every cell of the sheet is empty (index 0 only)"},
+        {Bitmap(8, 6, 0), grid, "s.png: every cell of the sheet is empty"},
         {Bitmap(1025, 1025, 1), SheetGrid{1, 1, 0, 0},
          "s.png: the grid cuts the sheet into 1050625 cells; a sheet may give at most 1048576"},
     };
