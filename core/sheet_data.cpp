@@ -9,7 +9,8 @@ namespace spritel {
 
 namespace {
 
-using nlohmann::json;
+// Objects keep the file's order: an exporter lists a sheet's frames in playing order.
+using json = nlohmann::ordered_json;
 
 class SheetDataReader {
 public:

@@ -1,9 +1,11 @@
 // `spritel init` and `spritel build --group`: projects from folders and globs, and `spritel ninja`.
 #include "core/bitmap.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
 #include "deflist/deflist.h"
 #include "tests/cli/cli_test_project.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/aseprite_writer.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,30 @@ protected:
         writeBitmap(dir / "attack/a2.bmp", test::figure(4));
         test::writeText(dir / "attack/notes.txt", "not a frame");
         fs::create_directories(dir / "empty");
+
+        // Three frames of one pixel; tag "walk" plays them there and back, "hit" is the last.
+        test::AsepriteFields sprite;
+        sprite.depth = 32;
+        sprite.layers = {test::AseLayer{}};
+        for (std::uint8_t f = 0; f < 3; ++f) {
+            test::AseCel cel;
+            cel.pixels = {static_cast<std::uint8_t>(10 * f), 0, 0, 255};
+            sprite.frames.push_back({100, {cel}, {}});
+        }
+        sprite.tags = {{"walk", 0, 2, 2, 0, "group 4"}, {"hit", 2, 2, 0, 0, std::nullopt}};
+        writeFileAtomically(dir / "hero.aseprite", test::buildAseprite(sprite));
+
+        // A sheet of three 4 x 4 cells, the last empty; sheet data that lists the two drawn ones
+        // right to left, under names whose order as text is the other way round.
+        Bitmap sheet(12, 4);
+        sheet.palette = test::greyPalette();
+        sheet.pixels[0] = sheet.pixels[5] = 9;
+        writeBitmap(dir / "sheet.bmp", sheet);
+        test::writeText(dir / "sheet.json",
+                        R"({"frames": {"b": {"frame": {"x": 4, "y": 0, "w": 4, "h": 4}},
+                                       "a": {"frame": {"x": 0, "y": 0, "w": 4, "h": 4}}},
+                            "meta": {"image": "sheet.bmp",
+                                     "frameTags": [{"name": "run", "from": 0, "to": 1, "direction": "reverse"}]}})");
     }
 
     test::ProgramRun spritel(const std::vector<std::string>& args) const
@@ -98,7 +124,29 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"a missing file", {"p.h3l", "--group", "0", "walk3.bmp"}, 1, "'walk3.bmp' (group 0): no such file"},
         GroupCase{"a group number past 255", {"p.h3l", "--group", "256", "walk1.bmp"}, 2,
                   "spritel init: --group: group number '256' is not a whole number from 0 to 255"},
-        GroupCase{"a group without patterns", {"p.h3l", "--group", "3"}, 2, "spritel init: --group: "}));
+        GroupCase{"a group without patterns", {"p.h3l", "--group", "3"}, 2, "spritel init: --group: "},
+        GroupCase{"every frame of an Aseprite file", {"p.h3l", "--group", "0", "hero.aseprite"}, 0,
+                  "hero.aseprite#1\r\nhero.aseprite#2\r\nhero.aseprite#3  0+\r\n"},
+        GroupCase{"one tag's frames in playing order", {"p.h3l", "--group", "1", "hero.aseprite:walk"}, 0,
+                  "hero.aseprite#1\r\nhero.aseprite#2\r\nhero.aseprite#3\r\nhero.aseprite#2  1+\r\n"},
+        GroupCase{"a group per tag, numbered by user data or place", {"p.h3l", "--tags", "hero.aseprite"}, 0,
+                  "hero.aseprite#1\r\nhero.aseprite#2\r\nhero.aseprite#3\r\nhero.aseprite#2  4+\r\n"
+                  "hero.aseprite#3  1+\r\n"},
+        GroupCase{"a tag that is not there", {"p.h3l", "--group", "1", "hero.aseprite:run"}, 1,
+                  "hero.aseprite: no tag is named 'run'"},
+        GroupCase{"a sheet cut by a grid", {"p.h3l", "--group", "0", "sheet.bmp", "--grid", "4x4"}, 0,
+                  "sheet.bmp#0,0,4,4\r\nsheet.bmp#4,0,4,4  0+\r\n"},
+        GroupCase{"a sheet cut by its data, in the file's order",
+                  {"p.h3l", "--group", "0", "sheet.bmp", "--sheet-data", "sheet.json"}, 0,
+                  "sheet.bmp#4,0,4,4\r\nsheet.bmp#0,0,4,4  0+\r\n"},
+        GroupCase{"a sheet data tag", {"p.h3l", "--group", "2", "sheet.bmp:run", "--sheet-data", "sheet.json"}, 0,
+                  "sheet.bmp#0,0,4,4\r\nsheet.bmp#4,0,4,4  2+\r\n"},
+        GroupCase{"a grid on an Aseprite file", {"p.h3l", "--group", "0", "hero.aseprite", "--grid", "1x1"}, 1,
+                  "hero.aseprite: is an Aseprite file, whose frames are its own"},
+        GroupCase{"sheet data that is no JSON", {"p.h3l", "--group", "0", "sheet.bmp", "--sheet-data", "walk1.bmp"}, 1,
+                  "walk1.bmp: is not JSON sheet data"},
+        GroupCase{"--tags with --group", {"p.h3l", "--tags", "hero.aseprite", "--group", "0", "walk1.bmp"}, 2,
+                  "--tags: makes every group itself"}));
 
 TEST_F(SpritelInit, KeepsAnExistingDefListUnlessForced)
 {
@@ -114,8 +162,8 @@ TEST_F(SpritelInit, KeepsAnExistingDefListUnlessForced)
     forced.push_back("--force");
     ASSERT_EQ(spritel(forced).exitCode, 0);
     EXPECT_EQ(frameLines(dir / "p.h3l"), "walk1.bmp  0+\r\n");
-    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"attack", "empty", "p.h3l", "walk1.bmp", "walk10.bmp",
-                                                         "walk2.bmp"}));
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"attack", "empty", "hero.aseprite", "p.h3l", "sheet.bmp",
+                                                         "sheet.json", "walk1.bmp", "walk10.bmp", "walk2.bmp"}));
 }
 
 // The settings go into the block as `build` would apply them; building the written project gives
