@@ -133,7 +133,7 @@ void TForm1::createControls()
     OpenDialog1.name = QStringLiteral("OpenDialog1");
     OpenDialog1.fileName = QStringLiteral("*.BMP");
     OpenDialog1.filter = QStringLiteral("Pliki map bitowych (*.bmp)|*.BMP|BMP jak PCX|*.PCX|Wszystkie pliki (*.*)|*.*|"
-                                        "Obrazy (*.bmp *.png)|*.bmp;*.png");
+                                        "Obrazy (*.bmp *.png *.aseprite *.ase)|*.bmp;*.png;*.aseprite;*.ase");
     OpenDialog1.multiSelect = true;
 
     SaveDialog1.name = QStringLiteral("SaveDialog1");

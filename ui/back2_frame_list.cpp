@@ -3,6 +3,7 @@
 #include "ui/back2.h"
 
 #include "core/picture.h"
+#include "core/file_frames.h"
 #include "core/frame_source.h"
 #include "core/project.h"
 #include "ui/check_list_box.h"
@@ -116,8 +117,12 @@ void TForm1::addFrameFiles(const QStringList& files)
 {
     if (!files.isEmpty()) {
         std::vector<std::string> paths;
-        for (const QString& file : files)
-            paths.push_back(frameEntryText(project_, pathFromText(file.toStdString())));
+        for (const QString& file : files) {
+            // An Aseprite file comes in as its frames, each named inside the file.
+            const std::string text = file.toStdString();
+            for (const auto& frame : framesInsideFile(text, {}).value_or(std::vector<std::string>{text}))
+                paths.push_back(frameEntryText(project_, pathFromText(frame)));
+        }
         project_.frames.addFiles(paths);
         refreshListBox();
     }

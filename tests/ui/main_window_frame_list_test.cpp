@@ -1,5 +1,7 @@
 // The frame list in the main window: adding files after the selection, the size boxes, removing
 // entries (button and Delete key), separators, a new list, check marks and the preview.
+#include "core/output_file.h"
+#include "tests/support/aseprite_writer.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/check_list_box.h"
@@ -84,7 +86,21 @@ private slots:
         QVERIFY(shown.multiSelect && shown.keepCurrentDir);
         QCOMPARE(shown.fileName, u"*.BMP"_s);
         QCOMPARE(shown.filterEntries().size(), 4);
-        QCOMPARE(shown.filterEntries().last().first, u"Obrazy (*.bmp *.png)"_s); // PNG frames too
+        QCOMPARE(shown.filterEntries().last().first, u"Obrazy (*.bmp *.png *.aseprite *.ase)"_s); // PNG and Aseprite too
+    }
+
+    void anAsepriteFileIsAddedAsItsFrames()
+    {
+        namespace ase = spritel::test;
+        ase::AsepriteFields sprite;
+        sprite.layers = {ase::AseLayer{}};
+        sprite.frames = {ase::AseFrame{100, {ase::AseCel{}}, {}}, ase::AseFrame{100, {ase::AseCel{}}, {}}};
+        const QString file = folder_.filePath(u"hero.aseprite"_s);
+        spritel::writeFileAtomically(spritel::pathFromText(file.toStdString()), ase::buildAseprite(sprite));
+        ScriptedDialogs dialogs;
+        TForm1 form(dialogs);
+        add(form, dialogs, {file, u"X"_s});
+        QCOMPARE(rowTexts(form), (QStringList{file + u"#1"_s, file + u"#2"_s, u"X"_s}));
     }
 
     void sizeBoxesShowTheSizeOfASingleEntry_data()
