@@ -1,6 +1,7 @@
 // Entries that name a frame inside a file: Aseprite frames and sheet cells build the same DEF as
 // the same pictures saved one by one, with the role layers' shadow and border.
 #include "compile/def_build.h"
+#include "compile/project_lint.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
@@ -183,6 +184,24 @@ TEST(FramesInsideFiles, PartsThatAreNotThereNameTheEntryAndKeepTheDef)
         EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
         EXPECT_EQ(readFile(build.dir / "out.def"), (Bytes{'o', 'l', 'd'}));
     }
+}
+
+TEST(FramesInsideFiles, CheckTellsOfATransparentIndexOtherThanZeroOncePerFile)
+{
+    Build build;
+    build.project.settings.frameType = 2;
+    build.write("hero.aseprite", indexedSprite());
+    build.project.frames.setEntries({"hero.aseprite#1", "hero.aseprite#2", "hero.aseprite#5"});
+    LintInput input;
+    input.project = build.project;
+    input.entryLines = {1, 2, 3};
+    std::vector<std::string> found;
+    for (const auto& finding : lintProject(input))
+        found.push_back(std::to_string(finding.line) + ": " + finding.message);
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "1: frame 'hero.aseprite#1': the sprite's transparent index is 3: it becomes index 0, and "
+                         "pixels drawn in index 0 show as transparent",
+                         "3: frame 'hero.aseprite#5': " + displayPath(build.dir / "hero.aseprite") + "#5: the file has 3 frames"}));
 }
 
 } // namespace
