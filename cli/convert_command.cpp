@@ -11,6 +11,7 @@
 #include "core/bitmap.h"
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/frame_reference.h"
 #include "core/printable_text.h"
 #include "core/output_file.h"
 #include "core/sheet_grid.h"
@@ -22,29 +23,19 @@ namespace spritel::cli {
 
 namespace {
 
-// A cell's file name: the sheet's name cut so that the cell's number still falls within the 8
-// characters a frame name takes of it ("hero-sheet" -> hero-s01.bmp ... hero-s12.bmp).
-std::filesystem::path cellFileName(const std::string& stem, std::size_t cell, std::size_t cells)
+// A cell's or a frame's file name: the input's name cut so that the number still falls within
+// the 8 characters a frame name takes of it ("hero-sheet" -> hero-s01.bmp ... hero-s12.bmp).
+std::filesystem::path numberedFileName(const std::filesystem::path& input, std::size_t number, std::size_t count)
 {
-    const std::size_t digits = std::max<std::size_t>(2, std::to_string(cells).size());
-    std::string number = std::to_string(cell);
-    number.insert(0, digits - number.size(), '0');
-    std::string name;
-    std::size_t characters = 0;
-    for (const char c : stem) {
-        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a UTF-8 continuation byte
-        if (starts && characters++ + digits >= 8)
-            break;
-        name += c;
-    }
-    return pathFromText(name + number + ".bmp");
+    const std::size_t digits = std::max<std::size_t>(2, std::to_string(count).size());
+    return pathFromText(numberedStem(displayPath(input.stem()), number, digits) + ".bmp");
 }
 
-// DIR/NAME.bmp for every input, or with a grid DIR/NAME01.bmp ... for every cell of it. Two
-// pictures with one name would lose one; an output may be none of the inputs, and (without
-// --force) no file may stand under its name.
+// DIR/NAME.bmp for every input, or DIR/NAME01.bmp ... for every cell or frame of it
+// (`counts[i]`, 0 for a whole picture). Two pictures with one name would lose one; an output may
+// be none of the inputs, and (without --force) no file may stand under its name.
 std::vector<std::filesystem::path> outputPaths(const ConvertCommandOptions& options, ExistingFile existing,
-                                               const std::vector<std::size_t>& cellCounts)
+                                               const std::vector<std::size_t>& counts)
 {
     std::vector<CommandFile> read;
     for (const auto& input : options.inputs)
@@ -54,12 +45,10 @@ std::vector<std::filesystem::path> outputPaths(const ConvertCommandOptions& opti
     for (std::size_t i = 0; i < options.inputs.size(); ++i) {
         const auto& input = options.inputs[i];
         std::vector<std::filesystem::path> named;
-        if (!options.grid) {
+        if (counts[i] == 0)
             named.push_back(options.outputFolder / input.filename().replace_extension(".bmp"));
-        } else {
-            for (std::size_t cell = 1; cell <= cellCounts[i]; ++cell)
-                named.push_back(options.outputFolder / cellFileName(displayPath(input.stem()), cell, cellCounts[i]));
-        }
+        for (std::size_t part = 1; part <= counts[i]; ++part)
+            named.push_back(options.outputFolder / numberedFileName(input, part, counts[i]));
         for (auto& output : named) {
             if (const auto [at, added] = taken.emplace(output, input); !added)
                 throw Error(displayPath(input) + ": would be written to " + displayPath(output) + " like "
@@ -79,21 +68,27 @@ int runConvertCommand(const ConvertCommandOptions& options, Console& console)
     std::size_t written = 0;
     try {
         const ExistingFile existing = options.replaceExisting ? ExistingFile::ReplaceItself : ExistingFile::Refuse;
+        // An Aseprite file gives each of its frames; a numbered picture each.
         std::vector<FrameSource> sources;
-        for (const auto& input : options.inputs)
-            sources.push_back({input, std::nullopt, std::nullopt});
+        std::vector<std::size_t> counts;
+        for (const auto& input : options.inputs) {
+            const auto frames = framesOfFile(input);
+            if (options.grid && frames.front().isPart())
+                throw Error(displayPath(input) + ": is an Aseprite file, whose frames are its own: --grid cuts pictures");
+            sources.insert(sources.end(), frames.begin(), frames.end());
+            counts.push_back(frames.front().isPart() ? frames.size() : 0);
+        }
         const FrameColours colours = chooseFrameColours(sources, options.colours);
         // Sheets are read first: their cells name the outputs.
         std::vector<Bitmap> sheets;
         std::vector<std::vector<PixelRect>> cells;
-        std::vector<std::size_t> cellCounts;
         if (options.grid)
-            for (const auto& source : sources) {
-                sheets.push_back(readFrameBitmap(source, colours, mapping));
-                cells.push_back(sheetCells(sheets.back(), *options.grid, source.name()));
-                cellCounts.push_back(cells.back().size());
+            for (std::size_t i = 0; i < sources.size(); ++i) {
+                sheets.push_back(readFrameBitmap(sources[i], colours, mapping));
+                cells.push_back(sheetCells(sheets.back(), *options.grid, sources[i].name()));
+                counts[i] = cells.back().size();
             }
-        const auto outputs = outputPaths(options, existing, cellCounts);
+        const auto outputs = outputPaths(options, existing, counts);
         std::error_code error;
         std::filesystem::create_directories(options.outputFolder, error);
         if (error)
@@ -130,7 +125,7 @@ class ConvertCommandLine final : public Command {
 public:
     explicit ConvertCommandLine(CLI::App& command)
     {
-        command.add_option("pictures", inputs_, "BMP or PNG pictures")->required()->type_name("FILE...");
+        command.add_option("pictures", inputs_, "BMP or PNG pictures, or Aseprite files (NAME01.bmp ... for each frame)")->required()->type_name("FILE...");
         command.add_option("-o,--output", folder_, "The folder to write into, made when missing (NAME.bmp for each picture)")
             ->required()
             ->type_name("DIR");

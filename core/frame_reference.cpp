@@ -82,22 +82,26 @@ std::string frameReferenceText(std::string_view file, const PixelRect& cell)
            + std::to_string(cell.width) + "," + std::to_string(cell.height);
 }
 
-std::string referenceNameText(std::string_view file, std::uint32_t number)
+std::string numberedStem(std::string_view stem, std::size_t number, std::size_t digits)
 {
-    std::string digits = std::to_string(number);
-    if (digits.size() < 2)
-        digits.insert(0, "0");
-    std::string_view stem = fileNamePart(file);
-    stem = stem.substr(0, std::min(stem.find('.'), stem.size()));
-    // Characters, not bytes: a frame name counts the characters of its file's name.
-    const std::size_t room = digits.size() >= 8 ? 0 : 8 - digits.size();
+    std::string text = std::to_string(number);
+    if (text.size() < digits)
+        text.insert(0, digits - text.size(), '0');
+    const std::size_t room = text.size() >= 8 ? 0 : 8 - text.size();
     std::size_t end = 0;
     for (std::size_t characters = 0; end < stem.size(); ++end) {
-        const bool starts = (static_cast<unsigned char>(stem[end]) & 0xC0) != 0x80;
+        const bool starts = (static_cast<unsigned char>(stem[end]) & 0xC0) != 0x80; // not a UTF-8 continuation byte
         if (starts && characters++ == room)
             break;
     }
-    return std::string(stem.substr(0, end)) + digits + ".bmp";
+    return std::string(stem.substr(0, end)) + text;
+}
+
+std::string referenceNameText(std::string_view file, std::uint32_t number)
+{
+    std::string_view stem = fileNamePart(file);
+    stem = stem.substr(0, std::min(stem.find('.'), stem.size()));
+    return numberedStem(stem, number, 2) + ".bmp";
 }
 
 std::string frameNameSource(std::string_view entryText, std::size_t frameNumber)

@@ -32,6 +32,11 @@ bool isFrameReference(std::string_view text);
 std::string frameReferenceText(std::string_view file, std::uint32_t frame);
 std::string frameReferenceText(std::string_view file, const PixelRect& cell);
 
+// `stem` cut so that it and `number`, zero-padded to `digits`, fit the 8 characters a frame name
+// keeps of a file name (counted in characters, never cutting one in half), then the number:
+// ("hero-sheet", 3, 2) -> "hero-s03".
+std::string numberedStem(std::string_view stem, std::size_t number, std::size_t digits);
+
 // What a DEF's frame name is made from for a reference: the file's name without its extension,
 // cut so that it and `number` (two digits at least) fit the 8 characters a name keeps, with
 // ".bmp" after it, so that the frames of one file get names of their own ("hero.aseprite#3",

@@ -32,6 +32,17 @@ FrameSource frameSource(const Project& project, const std::string& entryText)
     return frameSource(project.folder, entryText);
 }
 
+std::vector<FrameSource> framesOfFile(const std::filesystem::path& file)
+{
+    if (!hasAsepriteSignature(readFileStart(file, 16)))
+        return {{file, std::nullopt, std::nullopt}};
+    const std::size_t count = parseAseprite(readFile(file), displayPath(file)).frameCount();
+    std::vector<FrameSource> frames;
+    for (std::size_t f = 1; f <= count; ++f)
+        frames.push_back({file, static_cast<std::uint32_t>(f), std::nullopt});
+    return frames;
+}
+
 namespace {
 
 // The frame (from 0) an Aseprite source names: its own, or the only one of a one-frame file.

@@ -35,6 +35,10 @@ struct FrameSource {
 FrameSource frameSource(const std::filesystem::path& folder, const std::string& entryText);
 FrameSource frameSource(const Project& project, const std::string& entryText);
 
+// The frames a whole file holds: each frame of an Aseprite file, else the file as one frame.
+// Reads an Aseprite file's headers (throws Error naming it when they are damaged).
+std::vector<FrameSource> framesOfFile(const std::filesystem::path& file);
+
 // The pixels of a frame, with what an Aseprite file's role layers say about it (nothing for
 // other sources): where a `shadow` layer has pixels, and whether a `border` layer has any.
 struct FramePicture {

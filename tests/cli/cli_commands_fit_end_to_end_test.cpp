@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace spritel {
@@ -68,6 +70,24 @@ TEST_F(SpritelCommandsFit, ConvertCutsASheetIntoItsCells)
               std::string::npos)
         << again.err;
     EXPECT_FALSE(fs::exists(dir / "more" / "walk01.bmp"));
+}
+
+// An Aseprite file gives a numbered picture per frame, drawn with its role layers; a grid does
+// not cut one.
+TEST_F(SpritelCommandsFit, ConvertWritesEachFrameOfAnAsepriteFile)
+{
+    fs::copy_file(fs::path(SPRITEL_SOURCE_DIR) / "examples" / "aseprite" / "creature.aseprite", dir / "creature.aseprite");
+    const auto run = spritel({"convert", "creature.aseprite", "-o", "frames"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote 7 pictures into frames\n");
+    const Bitmap first = readBitmap(dir / "frames" / "creatu01.bmp");
+    EXPECT_EQ(first.width, 110);
+    EXPECT_NE(std::find(first.pixels.begin(), first.pixels.end(), 4), first.pixels.end()) << "the shadow layer";
+    EXPECT_TRUE(fs::exists(dir / "frames" / "creatu07.bmp"));
+
+    const auto grid = spritel({"convert", "creature.aseprite", "--grid", "8x8", "-o", "cells"});
+    EXPECT_EQ(grid.exitCode, 1);
+    EXPECT_NE(grid.err.find("is an Aseprite file, whose frames are its own"), std::string::npos) << grid.err;
 }
 
 // A .gif is a group's animation and a .png the contact sheet; a name that says the other kind is
