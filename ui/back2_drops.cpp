@@ -42,7 +42,7 @@ TForm1::DroppedFiles TForm1::droppedFiles(const QMimeData* data)
     if (files.size() == 1 && hasSuffix(files.first(), {"h3l"}))
         return {Kind::DefList, files};
     for (const QString& file : files)
-        if (!hasSuffix(file, {"bmp", "pcx", "png"}))
+        if (!hasSuffix(file, {"bmp", "pcx", "png", "aseprite", "ase"}))
             return {};
     return {Kind::Pictures, files};
 }

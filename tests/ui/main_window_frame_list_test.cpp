@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(shown.filterEntries().last().first, u"Obrazy (*.bmp *.png *.aseprite *.ase)"_s); // PNG and Aseprite too
     }
 
-    void anAsepriteFileIsAddedAsItsFrames()
+    void anAsepriteFileIsAddedOrDroppedAsItsFrames()
     {
         namespace ase = spritel::test;
         ase::AsepriteFields sprite;
@@ -101,6 +101,9 @@ private slots:
         TForm1 form(dialogs);
         add(form, dialogs, {file, u"X"_s});
         QCOMPARE(rowTexts(form), (QStringList{file + u"#1"_s, file + u"#2"_s, u"X"_s}));
+        form.show();
+        QVERIFY(dropOnList(form, {file})); // dropped, the same
+        QCOMPARE(rowTexts(form), (QStringList{file + u"#1"_s, file + u"#2"_s, u"X"_s, file + u"#1"_s, file + u"#2"_s}));
     }
 
     void sizeBoxesShowTheSizeOfASingleEntry_data()
