@@ -6,7 +6,7 @@ FUZZ_DIR ?= build-fuzz
 SANITIZE_DIR ?= build-sanitize
 WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := picture aseprite deflist def build extract
+FUZZ_TARGETS := picture aseprite sheet_data deflist def build extract
 
 # Leaks are errors; a sanitizer report stops the test that hit it.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
