@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -64,11 +65,20 @@ private:
         return line > 0 ? "line " + std::to_string(line) : "entry " + std::to_string(index + 1);
     }
 
+    // By line, findings of one line in the order found. (An index sort: stable_sort's temporary
+    // buffer is freed unlike it is allocated in this library, which the address sanitizer stops at.)
     std::vector<Finding> sorted()
     {
-        std::stable_sort(findings_.begin(), findings_.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
-        return std::move(findings_);
+        std::vector<std::size_t> order(findings_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            return findings_[a].line != findings_[b].line ? findings_[a].line < findings_[b].line : a < b;
+        });
+        std::vector<Finding> lines;
+        lines.reserve(order.size());
+        for (const std::size_t i : order)
+            lines.push_back(std::move(findings_[i]));
+        return lines;
     }
 
     // The list-shape faults planBuild stops at, each at its line.
