@@ -159,7 +159,6 @@ val build(const val& request)
                 const std::string name = names[i].as<std::string>();
                 writeProjectFile(name, bytesOf(files[name]));
             }
-            projectPath(list);
             if (const val checked = request["checked"]; !checked.isUndefined())
                 marks = parsePositionList(checked.as<std::string>());
         } catch (const std::invalid_argument& e) {
@@ -167,7 +166,13 @@ val build(const val& request)
         } catch (const std::exception& e) {
             return failure(e.what());
         }
-        const DefListFile file = readDefList(projectPath(list));
+        // As on the command line: the reader's errors name the file (and line) themselves.
+        DefListFile file;
+        try {
+            file = readDefList(projectPath(list));
+        } catch (const Error& e) {
+            return failure(e.what());
+        }
         Project project = projectFromDefList(file);
         project.colours.quantize = flag(request, "quantize");
         project.colours.dither = flag(request, "dither");
@@ -200,8 +205,6 @@ val build(const val& request)
         result.set("size", built.fileSize);
         result.set("warnings", stringArray(warnings));
         return result;
-    } catch (const DefListError& e) {
-        return failure(e.what());
     } catch (const std::exception& e) {
         return failure(list + ": " + e.what());
     }
