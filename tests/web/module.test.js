@@ -139,3 +139,23 @@ test('version() is the project version', () => {
   const cmake = fs.readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8');
   assert.equal(spritel.version(), /project\(Spritel VERSION ([0-9.]+)/.exec(cmake)[1]);
 });
+
+// What the DefList reader took leniently comes back as warnings naming the list and line; the
+// build goes on as the command line's does.
+test('build() passes on the DefList reader\'s notes as warnings', () => {
+  const caseDir = path.join(fixtures, 'f1-cut-offsets');
+  const lines = fs.readFileSync(path.join(caseDir, 'project.h3l'), 'latin1').split('\r\n');
+  assert.equal(lines[2], 'out.def');
+  lines[2] = 'C:\\Games\\out.def';
+  const marker = lines.indexOf('../frames/frame3.bmp  0+');
+  lines[marker] += '  ';
+  const request = { list: 'case/project.h3l', files: { ...filesUnder(path.join(fixtures, 'frames'), fixtures) } };
+  request.files['case/project.h3l'] = Buffer.from(lines.join('\r\n'), 'latin1');
+  const result = spritel.build(request);
+  assert.equal(result.ok, true, result.error);
+  assert.deepEqual(result.warnings, [
+    "case/project.h3l: line 3: DEF path 'C:\\Games\\out.def' names Windows folders; the DEF file is written beside the project as 'out.def'",
+    `case/project.h3l: line ${marker + 1}: blanks after the group marker's "+" ignored`,
+  ]);
+  assert.ok(Buffer.from(result.def).equals(fs.readFileSync(path.join(caseDir, 'expected.def'))));
+});
