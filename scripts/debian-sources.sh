@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # cache, prefix, cc, ar, cflags and tag: set by the sourcing script
 # Sourced by scripts/windows-deps and scripts/web-deps: Debian packages from apt, Debian source
 # packages fetched without touching the system's apt configuration, and static libraries
 # compiled from them. The sourcing script sets, before calling:
