@@ -10,6 +10,7 @@
 #include "decode/def_reader.h"
 #include "decode/record_notes.h"
 #include "deflist/deflist.h"
+#include "deflist/settings_block.h"
 #include "extract/def_extraction.h"
 #include "preprocess/palette_check.h"
 
@@ -190,7 +191,12 @@ val build(const val& request)
         Bytes def;
         BuildOutputs outputs;
         outputs.stream = [&](std::span<const std::uint8_t> piece) { def.insert(def.end(), piece.begin(), piece.end()); };
-        const BuildResult built = buildDef(project, reporter, outputs);
+        BuildResult built;
+        try {
+            built = buildDef(project, reporter, outputs);
+        } catch (const SettingError& e) {
+            return failure(settingFaultMessage(e, list, file.content.settings.has_value()));
+        }
         warnings.insert(warnings.end(), reporter.warnings.begin(), reporter.warnings.end());
         if (built.outcome != BuildOutcome::Built) {
             val result = failure(list + ": " + outcomeMessage(built.outcome));

@@ -159,3 +159,22 @@ test('build() passes on the DefList reader\'s notes as warnings', () => {
   ]);
   assert.ok(Buffer.from(result.def).equals(fs.readFileSync(path.join(caseDir, 'expected.def'))));
 });
+
+// A setting the build refuses is named by its line in the settings block, as on the command line.
+test('build() names a refused setting by its line', () => {
+  const lines = fs.readFileSync(path.join(fixtures, 'f1-cut-offsets', 'project.h3l'), 'latin1').split('\r\n');
+  const frames = filesUnder(path.join(fixtures, 'frames'), fixtures);
+  const cases = [
+    { line: 1, value: '9', error: /^case\/project\.h3l: line 1: frame type 9 does not exist/ },
+    { line: 2, value: '77', error: /^case\/project\.h3l: line 2: DEF type 77 does not exist/ },
+    { line: 8, value: '-100000', error: /^case\/project\.h3l: line 8: canvas height '-100000' is not a whole number/ },
+  ];
+  for (const c of cases) {
+    const changed = [...lines];
+    changed[c.line - 1] = c.value;
+    const files = { ...frames, 'case/project.h3l': Buffer.from(changed.join('\r\n'), 'latin1') };
+    const result = spritel.build({ list: 'case/project.h3l', files });
+    assert.equal(result.ok, false, `line ${c.line}`);
+    assert.match(result.error, c.error);
+  }
+});
