@@ -5,6 +5,8 @@ CMAKE_FLAGS ?=
 FUZZ_DIR ?= build-fuzz
 SANITIZE_DIR ?= build-sanitize
 WINDOWS_DIR ?= build-windows
+WEB_DIR ?= build-web
+WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := picture aseprite sheet_data deflist def build extract
 
@@ -14,7 +16,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:che
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
 .PHONY: all deps configure build run test bench package clean fuzz fuzz-build test-sanitize \
-	windows windows-test test-fresh
+	windows windows-test test-fresh web web-serve web-test
 
 all: build
 
@@ -88,8 +90,28 @@ windows-test: windows
 	cd $(WINDOWS_DIR)/build && $(WINE_ENV) ctest --output-on-failure -j2; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
+# Spritel's core as WebAssembly for the browser: Debian's Emscripten, with static wasm builds of
+# the C libraries that scripts/web-deps makes from Debian's sources, written with the page into
+# $(WEB_DIR)/site (index.html, spritel.js, spritel.wasm, style.css) for any static host.
+WEB_PATHS := -DSPRITEL_WEB_DEPS=$(abspath $(WEB_DIR))/deps -DSPRITEL_EM_CACHE=$(abspath $(WEB_DIR))/emscripten-cache \
+	-DSPRITEL_WEB_SITE=$(abspath $(WEB_DIR))/site
+
+web:
+	WEB_DEPS_CACHE=$(WEB_DIR)/cache EM_CACHE=$(abspath $(WEB_DIR))/emscripten-cache ./scripts/web-deps $(WEB_DIR)/deps
+	cmake -S . -B $(WEB_DIR)/build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DSPRITEL_WEB=ON \
+	  -DCMAKE_BUILD_TYPE=Release $(WEB_PATHS)
+	cmake --build $(WEB_DIR)/build -j2
+
+# The site on http://127.0.0.1:$(WEB_PORT)/ (python3 serves .wasm as application/wasm).
+web-serve: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/site
+
+# The module in node: the golden cases built through it, inspect and extract.
+web-test: web
+	SPRITEL_WEB_SITE=$(abspath $(WEB_DIR))/site node --test tests/web/module.test.js
+
 bench: build
 	$(BUILD_DIR)/bench/spritel_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(WEB_DIR)

@@ -29,9 +29,7 @@ std::string settingMessage(const SettingError& e, const std::string& name, const
 {
     if (const char* option = optionOf(e.setting(), options))
         return std::string(option) + ": " + e.what();
-    if (file.content.settings)
-        return name + ": line " + std::to_string(settingsBlockLine(e.setting())) + ": " + e.what();
-    return name + ": " + e.what();
+    return settingFaultMessage(e, name, file.content.settings.has_value());
 }
 
 // Every file the DEF was built from: the DefList, then the frames.

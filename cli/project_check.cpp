@@ -14,20 +14,6 @@ namespace spritel::cli {
 
 namespace {
 
-// --check replaces the marks a DefList saved.
-void markChecked(FrameList& list, const std::vector<PositionRange>& ranges)
-{
-    if (ranges.empty())
-        return;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        list.setChecked(i, false);
-    // Marks on separator entries and past the end of the list do nothing.
-    for (const auto& range : ranges)
-        for (std::size_t p = range.first; p <= range.last && p <= list.size(); ++p)
-            if (!list[p - 1].isSeparator())
-                list.setChecked(p - 1, true);
-}
-
 // Where the DEF goes without -o: the settings block's DEF path (taken from the project's folder),
 // or for a project without settings block the project's own path with ".def".
 void chooseOutput(Project& project, const DefListFile& file, const BuildCommandOptions& options)
@@ -59,7 +45,8 @@ LoadedProject loadProject(const BuildCommandOptions& options)
     loaded.project.options.threads = options.threads;
     options.overrides.applyTo(loaded.project.settings);
     chooseOutput(loaded.project, loaded.file, options);
-    markChecked(loaded.project.frames, options.checked);
+    if (!options.checked.empty()) // --check replaces the marks the DefList saved
+        loaded.project.frames.checkOnly(options.checked);
     return loaded;
 }
 

@@ -85,4 +85,14 @@ void FrameList::setGroupNumber(std::size_t k, std::uint8_t number)
     groupNumbers_[k] = number;
 }
 
+void FrameList::checkOnly(const std::vector<PositionRange>& ranges)
+{
+    for (auto& entry : entries_)
+        entry.checked = false;
+    for (const auto& range : ranges)
+        for (std::size_t p = range.first; p <= range.last && p <= size(); ++p)
+            if (!entries_[p - 1].isSeparator())
+                entries_[p - 1].checked = true;
+}
+
 } // namespace spritel

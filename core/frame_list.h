@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/list_positions.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -45,6 +47,10 @@ public:
 
     bool isChecked(std::size_t index) const { return entries_[index].checked; }
     void setChecked(std::size_t index, bool checked) { entries_[index].checked = checked; }
+    // Marks exactly the entries at `ranges` (list positions, from 1) and clears every other mark,
+    // as marks given with a build replace those a DefList saved. Marks on separator entries and
+    // past the end of the list do nothing.
+    void checkOnly(const std::vector<PositionRange>& ranges);
 
     // Adds paths in the given order. With no selection they are appended; with an entry selected
     // each one lands right after it (so several end up in reverse order), texts below move down

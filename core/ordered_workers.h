@@ -13,10 +13,15 @@
 namespace spritel {
 
 // Threads for `jobs` jobs: `wanted`, or every core when 0, but no more than there are jobs.
-inline unsigned workerCount(unsigned wanted, std::size_t jobs)
+// WebAssembly without threads has the calling thread only.
+inline unsigned workerCount([[maybe_unused]] unsigned wanted, [[maybe_unused]] std::size_t jobs)
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;
+#else
     const unsigned threads = wanted != 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
     return static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(jobs, 1)));
+#endif
 }
 
 // Jobs 0 .. count - 1 run on worker threads while the caller takes their results in order: job i

@@ -111,4 +111,11 @@ BuildSettings parseSettingsBlock(const std::vector<std::string_view>& lines, con
     return s;
 }
 
+std::string settingFaultMessage(const SettingError& fault, const std::string& name, bool hasSettingsBlock)
+{
+    if (hasSettingsBlock)
+        return name + ": line " + std::to_string(settingsBlockLine(fault.setting())) + ": " + fault.what();
+    return name + ": " + fault.what();
+}
+
 } // namespace spritel

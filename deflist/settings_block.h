@@ -17,6 +17,10 @@ inline constexpr std::size_t kSettingsBlockLines = kSettingCount;
 // The line (from 1) that holds a setting.
 constexpr std::size_t settingsBlockLine(Setting setting) { return static_cast<std::size_t>(setting) + 1; }
 
+// A setting's fault as messages give it, named by where the setting stands: "NAME: line 4: WHAT"
+// for a DefList `name` with a settings block, "NAME: WHAT" for one without.
+std::string settingFaultMessage(const SettingError& fault, const std::string& name, bool hasSettingsBlock);
+
 // The block's lines, in order, without line ends.
 std::vector<std::string> formatSettingsBlock(const BuildSettings& settings);
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace spritel {
@@ -128,7 +129,8 @@ struct PlannedPicture {
 struct PictureKey {
     std::uint32_t offset = 0;
     FrameNameField name{};
-    auto operator<=>(const PictureKey&) const = default;
+    // By hand: the C++ library of the WebAssembly build has no <=> for std::array yet.
+    bool operator<(const PictureKey& other) const { return std::tie(offset, name) < std::tie(other.offset, other.name); }
 };
 
 // The pictures a project lists: one per record and name, so that names come back; `entryPicture`

@@ -3,7 +3,9 @@
 #include "core/error.h"
 
 #include <libimagequant.h>
+#ifdef _OPENMP
 #include <omp.h>
+#endif
 
 #include <algorithm>
 #include <limits>
@@ -31,6 +33,7 @@ struct ResultDeleter {
 // libimagequant sums colours on as many OpenMP threads as there are cores, and floating-point sums
 // split another way can round another way; on one thread the palette is the same on every machine.
 // The setting belongs to the calling thread only and is put back afterwards.
+#ifdef _OPENMP
 class OneOpenMpThread {
 public:
     OneOpenMpThread() : previous_(omp_get_max_threads()) { omp_set_num_threads(1); }
@@ -41,6 +44,13 @@ public:
 private:
     int previous_;
 };
+#else
+// Without OpenMP (the WebAssembly build) libimagequant runs on the calling thread only.
+class OneOpenMpThread {
+public:
+    OneOpenMpThread() {}
+};
+#endif
 
 void check(liq_error status, const char* step)
 {

@@ -16,6 +16,7 @@ declare -A allowed=(
   [compile]="core encode preprocess palette"
   [cli]="core encode preprocess palette deflist decode compile extract preview"
   [ui]="core encode preprocess palette deflist decode compile extract preview"
+  [web]="core encode preprocess palette deflist decode compile extract preview"
 )
 
 faults=0

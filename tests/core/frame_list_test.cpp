@@ -104,3 +104,32 @@ TEST(FrameList, GroupTableGrowsPastItsTwentyTwoEntries)
     EXPECT_EQ(list.groupNumbers()[24], 7);
     EXPECT_EQ(list.groupNumbers()[23], 0);
 }
+
+// Marks given with a build replace the saved ones: exactly the frame entries in the ranges end
+// up checked, separators and positions past the end take no mark.
+TEST(FrameList, CheckOnlyMarksExactlyTheFramesInTheRanges)
+{
+    struct Case {
+        const char* what;
+        std::vector<PositionRange> ranges;
+        std::vector<bool> checked; // per entry of A B | C D, all saved as checked first
+    };
+    const Case cases[] = {
+        {"no ranges clear every mark", {}, {false, false, false, false, false}},
+        {"single positions", {{1, 1}, {4, 4}}, {true, false, false, true, false}},
+        {"a range over a separator skips it", {{2, 4}}, {false, true, false, true, false}},
+        {"a separator alone takes no mark", {{3, 3}}, {false, false, false, false, false}},
+        {"past the end does nothing", {{5, 9}, {40, 41}}, {false, false, false, false, true}},
+        {"overlapping ranges mark once", {{1, 2}, {2, 2}}, {true, true, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        FrameList list = listOf({"A", "B", "|", "C", "D"});
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list.setChecked(i, !list[i].isSeparator());
+        list.checkOnly(c.ranges);
+        std::vector<bool> checked;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            checked.push_back(list.isChecked(i));
+        EXPECT_EQ(checked, c.checked) << c.what;
+    }
+}
