@@ -7,28 +7,11 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
+const { requestOf } = require('../tests/web/golden_case.js');
 
 const [site, caseDir, mode, count] = process.argv.slice(2);
 
-// As tests/web/module.test.js lays a case out: the tree above the DefList's folder.
-function filesUnder(folder, base, into = {}) {
-  for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
-    const full = path.join(folder, entry.name);
-    if (entry.isDirectory()) filesUnder(full, base, into);
-    else into[path.relative(base, full).split(path.sep).join('/')] = new Uint8Array(fs.readFileSync(full));
-  }
-  return into;
-}
-
-const args = fs.readFileSync(path.join(caseDir, 'args'), 'utf8').split('\n').filter((line) => line !== '');
-const list = path.resolve(caseDir, args[0]);
-const top = path.dirname(path.dirname(list));
-const request = { list: path.relative(top, list).split(path.sep).join('/'), files: filesUnder(top, top) };
-for (let i = 1; i < args.length; ++i) {
-  if (args[i] === '--quantize') request.quantize = true;
-  else if (args[i] === '--shadow-from-alpha') request.shadowFromAlpha = true;
-  else if (args[i] === '--check') request.checked = args[++i];
-}
+const request = requestOf(caseDir);
 
 require(path.resolve(site, 'spritel.js'))({ wasmBinary: fs.readFileSync(path.resolve(site, 'spritel.wasm')) }).then((spritel) => {
   if (mode === '--load-only')

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/frame_reference.h"
+#include "core/frame_source.h"
 #include "core/integer_text.h"
 #include "core/limits.h"
 #include "core/picture.h"
@@ -64,14 +65,6 @@ std::vector<std::string> cellEntries(const std::string& file, const std::vector<
     return entries;
 }
 
-std::vector<std::uint16_t> everyFrame(std::size_t count)
-{
-    std::vector<std::uint16_t> frames(count);
-    for (std::size_t i = 0; i < count; ++i)
-        frames[i] = static_cast<std::uint16_t>(i);
-    return frames;
-}
-
 void refuseGridOnAseprite(const std::string& file, const SheetCutting& cutting)
 {
     if (cutting.grid || cutting.data)
@@ -130,9 +123,13 @@ std::optional<std::vector<std::string>> framesInsideFile(const std::string& patt
             return std::nullopt;
         return taggedEntries(pattern.substr(0, colon), std::string_view(pattern).substr(colon + 1), cutting);
     }
-    if (isAsepriteFile(pattern)) {
+    const auto frames = framesOfFile(pathFromText(pattern));
+    if (frames.front().isPart()) { // an Aseprite file's frames
         refuseGridOnAseprite(pattern, cutting);
-        return asepriteEntries(pattern, everyFrame(readSprite(pattern).frameCount()));
+        std::vector<std::string> entries;
+        for (const auto& frame : frames)
+            entries.push_back(frameReferenceText(pattern, *frame.asepriteFrame));
+        return entries;
     }
     if (!cutting.grid && !cutting.data)
         return std::vector<std::string>{pattern};

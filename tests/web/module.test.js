@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test, before } = require('node:test');
+const { filesUnder, requestOf } = require('./golden_case.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.SPRITEL_WEB_SITE || path.join(root, 'build-web', 'site'));
@@ -18,33 +19,6 @@ before(async () => {
   // Handed over as bytes: node's fetch() takes no file paths.
   spritel = await createSpritel({ wasmBinary: fs.readFileSync(path.join(site, 'spritel.wasm')) });
 });
-
-// Every file under `folder`, named by its path from `base` with "/" between folders.
-function filesUnder(folder, base, into = {}) {
-  for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
-    const full = path.join(folder, entry.name);
-    if (entry.isDirectory()) filesUnder(full, base, into);
-    else into[path.relative(base, full).split(path.sep).join('/')] = new Uint8Array(fs.readFileSync(full));
-  }
-  return into;
-}
-
-// A golden case as a build() request: `args` names the DefList (relative to the case folder) and
-// the options. The module gets the tree the DefList's paths reach into: the folder above its own.
-function requestOf(caseDir) {
-  const args = fs.readFileSync(path.join(caseDir, 'args'), 'utf8').split('\n').filter((line) => line !== '');
-  const list = path.resolve(caseDir, args[0]);
-  const top = path.dirname(path.dirname(list));
-  const request = { list: path.relative(top, list).split(path.sep).join('/'), files: filesUnder(top, top) };
-  for (let i = 1; i < args.length; ++i) {
-    const option = args[i];
-    if (option === '--quantize') request.quantize = true;
-    else if (option === '--shadow-from-alpha') request.shadowFromAlpha = true;
-    else if (option === '--check') request.checked = args[++i];
-    else throw new Error(`${caseDir}/args: ${option} is not an option the module's build() takes`);
-  }
-  return request;
-}
 
 const cases = fs.readdirSync(fixtures).filter((name) => fs.existsSync(path.join(fixtures, name, 'args')));
 
