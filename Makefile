@@ -106,9 +106,11 @@ web:
 web-serve: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/site
 
-# The module in node: the golden cases built through it, inspect and extract.
+# The module in node (the golden cases built through it, inspect and extract), then the page in
+# Debian's chromium driven by puppeteer-core (scripts/web-test-deps installs both).
 web-test: web
-	SPRITEL_WEB_SITE=$(abspath $(WEB_DIR))/site node --test tests/web/module.test.js
+	./scripts/web-test-deps
+	SPRITEL_WEB_SITE=$(abspath $(WEB_DIR))/site node --test tests/web/module.test.js tests/web/browser/
 
 bench: build
 	$(BUILD_DIR)/bench/spritel_bench

@@ -1,0 +1,2 @@
+// (filled in by its own change)
+export function init(section, page) { void section; void page; }

@@ -1,0 +1,26 @@
+// Runs the module's calls off the page's thread, one at a time, so that a long build never
+// freezes the page. Messages in: {id, call, args}; out: {id, progress} while a call runs (for
+// calls whose first argument is an options object, which gets a progress(done, total) function),
+// then {id, result}. A failed start answers every call with {ok: false, error}.
+importScripts('spritel.js');
+
+const loading = createSpritel();
+
+function transferablesOf(value, into = []) {
+  if (value instanceof Uint8Array) into.push(value.buffer);
+  else if (value && typeof value === 'object') for (const part of Object.values(value)) transferablesOf(part, into);
+  return into;
+}
+
+self.onmessage = async ({ data: { id, call, args } }) => {
+  let result;
+  try {
+    const spritel = await loading;
+    if (args[0] && typeof args[0] === 'object' && !(args[0] instanceof Uint8Array))
+      args[0].progress = (done, total) => self.postMessage({ id, progress: { done, total } });
+    result = spritel[call](...args);
+  } catch (error) {
+    result = { ok: false, error: String(error?.message ?? error) };
+  }
+  self.postMessage({ id, result }, transferablesOf(result));
+};
