@@ -13,6 +13,7 @@
 #include "deflist/settings_block.h"
 #include "extract/def_extraction.h"
 #include "preprocess/palette_check.h"
+#include "web/module_values.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,78 +30,6 @@ namespace {
 
 using emscripten::val;
 namespace fs = std::filesystem;
-
-// A folder of the in-memory file system for one call, removed with everything in it when the
-// call returns; the call runs with it as the current folder, so messages name files as given.
-class CallFolder {
-public:
-    CallFolder()
-    {
-        static unsigned calls = 0;
-        path_ = fs::path("/spritel") / std::to_string(++calls);
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        fs::current_path(path_);
-    }
-    ~CallFolder()
-    {
-        std::error_code ignored;
-        fs::current_path("/", ignored);
-        fs::remove_all(path_, ignored);
-    }
-    CallFolder(const CallFolder&) = delete;
-    CallFolder& operator=(const CallFolder&) = delete;
-
-private:
-    fs::path path_;
-};
-
-Bytes bytesOf(const val& array) { return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array); }
-
-// A Uint8Array that owns a copy of `bytes`.
-val byteArray(const std::vector<std::uint8_t>& bytes)
-{
-    return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
-}
-
-val stringArray(const std::vector<std::string>& texts)
-{
-    val array = val::array();
-    for (const auto& text : texts)
-        array.call<void>("push", text);
-    return array;
-}
-
-// A name of the project's files: relative, inside the folder, no "." or ".." steps.
-fs::path projectPath(const std::string& name)
-{
-    const fs::path path = pathFromText(name);
-    bool inside = !name.empty() && path.is_relative();
-    for (const auto& step : path)
-        inside = inside && step != ".." && step != "." && !step.empty();
-    if (!inside)
-        throw Error(name + ": a project file must be named by a path inside the project's folder");
-    return path;
-}
-
-void writeProjectFile(const std::string& name, const Bytes& bytes)
-{
-    const fs::path path = projectPath(name);
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw Error(name + ": cannot be written into the module's memory");
-}
-
-val failure(const std::string& message)
-{
-    val result = val::object();
-    result.set("ok", false);
-    result.set("error", message);
-    return result;
-}
 
 // Collects what the build says to whoever started it; palette warnings do not stop it when the
 // caller said so.
@@ -115,12 +43,6 @@ public:
 private:
     bool buildAnyway_;
 };
-
-bool flag(const val& options, const char* name)
-{
-    const val value = options[name];
-    return !value.isUndefined() && value.as<bool>();
-}
 
 std::string outcomeMessage(BuildOutcome outcome)
 {
@@ -154,12 +76,7 @@ val build(const val& request)
         const CallFolder folder;
         std::vector<PositionRange> marks;
         try {
-            const val files = request["files"];
-            const val names = val::global("Object").call<val>("keys", files);
-            for (unsigned i = 0, n = names["length"].as<unsigned>(); i < n; ++i) {
-                const std::string name = names[i].as<std::string>();
-                writeProjectFile(name, bytesOf(files[name]));
-            }
+            writeProjectFiles(request["files"]);
             if (const val checked = request["checked"]; !checked.isUndefined())
                 marks = parsePositionList(checked.as<std::string>());
         } catch (const std::invalid_argument& e) {
