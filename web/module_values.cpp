@@ -5,7 +5,8 @@
 
 #include <emscripten/bind.h>
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace spritel::web {
 
@@ -28,7 +29,14 @@ CallFolder::~CallFolder()
     fs::remove_all(path_, ignored);
 }
 
-Bytes bytesOf(const val& array) { return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array); }
+// One copy of the whole array into the module's memory (an element-by-element conversion takes
+// seconds for the tens of megabytes a project's frames may hold).
+Bytes bytesOf(const val& array)
+{
+    Bytes bytes(array["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+    return bytes;
+}
 
 val byteArray(const std::vector<std::uint8_t>& bytes)
 {
@@ -59,9 +67,13 @@ void writeProjectFile(const std::string& name, const Bytes& bytes)
     const fs::path path = projectPath(name);
     if (path.has_parent_path())
         fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
+    // One write into an empty file: the in-memory file system then takes one copy of the bytes
+    // (written in pieces, the file grows and is copied again and again).
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool written = file >= 0 && (bytes.empty() || ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+    if (file >= 0)
+        ::close(file);
+    if (!written)
         throw Error(name + ": cannot be written into the module's memory");
 }
 
