@@ -178,19 +178,35 @@ function gifFacts(bytes) {
   return { width: b.readUInt16LE(6), height: b.readUInt16LE(8), images };
 }
 
+// A DEF built by the module whose group lists one frame twice: with shareFrames both entries
+// point at one record.
+function sharedFramesDef() {
+  const list = fs.readFileSync(path.join(fixtures, 'raw-tiles', 'project.h3l'), 'latin1')
+    .replace('../frames/tile3.bmp  0+', '../frames/tile1.bmp\r\n../frames/tile3.bmp  0+');
+  const files = { 'case/shared.h3l': Buffer.from(list, 'latin1') };
+  for (const name of fs.readdirSync(path.join(fixtures, 'frames')))
+    files[`frames/${name}`] = fs.readFileSync(path.join(fixtures, 'frames', name));
+  const built = spritel.build({ list: 'case/shared.h3l', files, shareFrames: true });
+  assert.equal(built.error, undefined);
+  const offsets = spritel.inspect(built.def).groups[0].frames.map((frame) => frame.offset);
+  assert.deepEqual([offsets.length, new Set(offsets).size], [4, 3], 'two entries share a record');
+  return Buffer.from(built.def);
+}
+
 // --- The tests ----------------------------------------------------------------------------------
 
 test('an opened DEF shows the groups and frames inspect lists, and its canvas frames are extract\'s pictures', async () => {
   const marked = spritel.specialIndexColours();
   const cases = [
     { fixture: 'example-creature', mark: false },
+    { fixture: 'shared-frames', bytes: sharedFramesDef(), mark: false },
     { fixture: 'f3-object-shadow', mark: false },
     // Shadow and border indices, picked out in their colours.
     { fixture: 'f1-creature-shadow-border', mark: true },
   ];
   const page = await viewerPage();
   for (const c of cases) {
-    const bytes = fs.readFileSync(defOf(c.fixture));
+    const bytes = c.bytes ?? fs.readFileSync(defOf(c.fixture));
     const outline = spritel.inspect(bytes);
     await upload(page, fileOf(`${c.fixture}.def`, bytes));
     assert.equal(await errorOf(page), '', c.fixture);
@@ -303,6 +319,7 @@ test('"take apart" gives a zip whose project builds the same DEF, or pictures an
     { name: 'creature.def', bytes: creature, format: 'png' },
     { name: 'shadow.def', bytes: fs.readFileSync(defOf('f3-object-shadow')), format: 'bmp' },
     { name: 'tiles.def', bytes: fs.readFileSync(defOf('example-tiles')), format: 'png' },
+    { name: 'shared.def', bytes: sharedFramesDef(), format: 'bmp' },
     { name: 'odd.def', bytes: odd, format: 'bmp', picturesOnly: 'its type code 16 is none a DEF type gives (64 to 73)' },
   ];
   const page = await viewerPage();
@@ -330,6 +347,7 @@ test('"take apart" gives a zip whose project builds the same DEF, or pictures an
     assert.equal(rebuilt.error, undefined, c.name);
     assert.ok(Buffer.from(rebuilt.def).equals(c.bytes), `${c.name}: the zip's project builds other bytes`);
     assert.match(report, new RegExp(`^Saved ${stem}\\.zip: pictures: ${pictures.length}, `), c.name);
+    assert.equal(report.includes('--share-frames'), shares, `${c.name}: the report says how to rebuild it`);
   }
   assert.deepEqual(page.errors, []);
   await page.close();
