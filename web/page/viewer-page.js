@@ -160,8 +160,12 @@ async function openFile(file) {
   return openDef(new Uint8Array(await track(file.arrayBuffer())), file.name);
 }
 
-// A call of the module, the section marked busy until it answers.
-function call(name, args = []) { return track(page.client.call(name, args)); }
+// A call of the module, the section marked busy until it answers. A call the build part's cancel
+// cut short (it restarts the worker) answers as a failure that says so.
+function call(name, args = []) {
+  return track(page.client.call(name, args))
+    .then((answer) => (answer?.cancelled ? { ok: false, error: t('viewer.restarted') } : answer));
+}
 
 function track(promise) {
   section.setAttribute('aria-busy', String(++pending > 0));

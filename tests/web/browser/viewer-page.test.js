@@ -386,7 +386,7 @@ test('a damaged or foreign file gives one message and the page opens a good DEF 
   }
 });
 
-test('openDef() shows bytes handed over by another part of the page', async () => {
+test('openDef() shows bytes handed over by another part of the page; a cancel under it is said', async () => {
   const bytes = fs.readFileSync(defOf('f1-cut-offsets'));
   const page = await browser.openPage({ language: 'pl' });
   const shown = await page.evaluate(async (base64) => {
@@ -397,6 +397,18 @@ test('openDef() shows bytes handed over by another part of the page', async () =
   assert.equal(await page.$eval('#viewer-page', (section) => section.hidden), false, 'the viewer tab is shown');
   assert.match(await textOf(page, '#viewer-summary'), new RegExp(`^zbudowany\\.def: ${bytes.length} bajtów, `));
   assert.equal(await textOf(page, '#viewer-position'), `Klatka 1 z ${spritel.inspect(bytes).groups[0].frames.length}`);
+
+  // The build part's cancel restarts the worker under an open: it says so, and the DEF shown stays.
+  const cut = await page.evaluate(async (base64) => {
+    const { openDef } = await import('./viewer-page.js');
+    const opening = openDef(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)), 'inny.def');
+    window.spritelPage.client.cancel();
+    return opening;
+  }, bytes.toString('base64'));
+  assert.equal(cut, false);
+  assert.equal(await errorOf(page), 'inny.def: Moduł uruchomiono od nowa, zanim odpowiedział; spróbuj jeszcze raz.\n'
+    + 'Podgląd pokazuje nadal plik zbudowany.def.');
+  assert.match(await textOf(page, '#viewer-summary'), /^zbudowany\.def: /);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
