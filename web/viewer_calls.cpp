@@ -3,6 +3,7 @@
 // DEF's bytes and reads them afresh; what it draws and how lives in preview/.
 #include "core/error.h"
 #include "core/file_io.h"
+#include "core/limits.h"
 #include "decode/def_reader.h"
 #include "preview/contact_sheet.h"
 #include "preview/frame_picture.h"
@@ -12,6 +13,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -21,6 +23,11 @@ namespace spritel::web {
 namespace {
 
 using emscripten::val;
+
+// The most a group's frames may take drawn (4 bytes a pixel): they are held twice, in the
+// module's memory and as the page's copy, and the module's memory ends at 2 GiB. A sprite's group
+// takes a few MiB.
+constexpr std::uint64_t kMaxDrawnGroupBytes = std::uint64_t{1} << 28;
 
 std::string nameOf(const val& options)
 {
@@ -54,7 +61,8 @@ DefRecordReader readerOf(const val& defBytes, const std::string& name)
 // groupFrames(Uint8Array, {name, group: index into the groups, markSpecial}) -> {ok, frames:
 // [{width, height, pixels: Uint8Array of red, green, blue, alpha}]}, an entry for each of the
 // group's frames, or {ok: false, error}. The pictures the desktop viewer draws: index 0
-// transparent, indices 1-7 picked out with markSpecial.
+// transparent, indices 1-7 picked out with markSpecial. A group that would take more than
+// kMaxDrawnGroupBytes drawn is refused.
 val groupFrames(const val& defBytes, const val& options)
 {
     const std::string name = nameOf(options);
@@ -64,6 +72,14 @@ val groupFrames(const val& defBytes, const val& options)
         if (index >= def.outline().groups.size())
             throw Error(name + ": has no group at place " + std::to_string(index));
         const DefGroupInfo& group = def.outline().groups[index];
+        std::uint64_t drawn = 0;
+        for (const std::uint32_t offset : group.offsets) {
+            const FrameHeader& h = recordAt(def.outline(), offset)->header;
+            drawn += std::uint64_t{std::max<std::uint32_t>(1, h.fullWidth)} * std::max<std::uint32_t>(1, h.fullHeight) * 4;
+        }
+        if (drawn > kMaxDrawnGroupBytes)
+            throw Error(name + ": group " + std::to_string(group.number) + " takes " + byteSizeText(drawn)
+                        + " drawn, more than the " + byteSizeText(kMaxDrawnGroupBytes) + " the page draws of a group");
         const bool markSpecial = flag(options, "markSpecial");
         val frames = val::array();
         for (const std::uint32_t offset : group.offsets) {

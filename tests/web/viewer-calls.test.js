@@ -59,10 +59,17 @@ test('the viewer\'s calls answer faults as {ok: false, error}', () => {
   const first = spritel.inspect(good).groups[0].frames[0].offset;
   bigCanvas.writeUInt32LE(1 << 30, first + 8);  // the frame's full width
   const cut = good.subarray(0, 600);
+  // Three canvases of 8192 x 4096: 128 MiB each drawn, 384 MiB for the group.
+  const bigGroup = Buffer.from(good);
+  for (const frame of spritel.inspect(good).groups[0].frames) {
+    bigGroup.writeUInt32LE(8192, frame.offset + 8);
+    bigGroup.writeUInt32LE(4096, frame.offset + 12);
+  }
   const faults = [
     { call: 'groupFrames', args: [cut, { name: 'cut.def', group: 0 }], error: /^cut\.def: byte offset 0: file ends inside the DEF header$/ },
     { call: 'groupFrames', args: [good, { name: 'a.def', group: 1 }], error: /^a\.def: has no group at place 1$/ },
     { call: 'groupFrames', args: [bigCanvas, { name: 'big.def', group: 0 }], error: new RegExp(`^big\\.def: the frame at byte ${first} has a canvas 1073741824 x 32: `) },
+    { call: 'groupFrames', args: [bigGroup, { name: 'big.def', group: 0 }], error: /^big\.def: group 0 takes 384\.0 MiB drawn, more than the 256\.0 MiB the page draws of a group$/ },
     { call: 'groupGif', args: [good, { name: 'a.def', group: 9, fps: 10 }], error: /^a\.def: has no group 9 \(its groups: 0\)$/ },
     { call: 'groupGif', args: [good, { name: 'a.def', group: 0, fps: 0 }], error: /^fps: 0 is not a number from 1 to 100$/ },
     { call: 'groupGif', args: [good, { name: '../a.def', group: 0, fps: 10 }], error: /^\.\.\/a\.def: a project file must be named by a path inside/ },

@@ -185,6 +185,7 @@ async function chooseGroup(group, frame = 0) {
   const answer = await call('groupFrames', [shown.bytes, { name: shown.name, group, markSpecial: markSpecial() }]);
   if (mine !== drawing) return;
   if (!answer.ok) { showError(answer.error); return; }
+  showError('');
   showGroup(group, answer.frames, frame);
 }
 
