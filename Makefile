@@ -110,7 +110,7 @@ web-serve: web
 # Debian's chromium driven by puppeteer-core (scripts/web-test-deps installs both).
 web-test: web
 	./scripts/web-test-deps
-	SPRITEL_WEB_SITE=$(abspath $(WEB_DIR))/site node --test tests/web/module.test.js tests/web/browser/
+	SPRITEL_WEB_SITE=$(abspath $(WEB_DIR))/site node --test tests/web/*.test.js tests/web/browser/
 
 bench: build
 	$(BUILD_DIR)/bench/spritel_bench

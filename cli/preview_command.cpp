@@ -10,7 +10,6 @@
 #include "core/file_io.h"
 #include "core/printable_text.h"
 #include "core/output_file.h"
-#include "core/png_writer.h"
 #include "decode/def_reader.h"
 #include "preview/contact_sheet.h"
 #include "preview/group_animation.h"
@@ -24,15 +23,8 @@ namespace {
 // Every group on one PNG, drawn and written a row at a time.
 void writeSheet(DefRecordReader& def, const PreviewCommandOptions& options, const std::string& name)
 {
-    const DefOutline& outline = def.outline();
-    const ContactSheetLayout layout = contactSheetLayout(outline, options.sheetWidth);
-    checkContactSheetSize(outline, layout, name);
     StagedFile output(options.output);
-    PngRowEncoder png(static_cast<std::int32_t>(layout.width), static_cast<std::int32_t>(layout.height),
-                      [&](std::span<const std::uint8_t> bytes) { output.write(bytes); });
-    drawContactSheet(
-        outline, layout, [&](std::uint32_t offset) -> const DecodedFrame& { return def.record(offset); },
-        [&](std::span<const std::uint8_t> row) { png.addRow(row); });
+    encodeContactSheet(def, options.sheetWidth, name, [&](std::span<const std::uint8_t> bytes) { output.write(bytes); });
     output.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "core/group_names.h"
 #include "core/integer_text.h"
 #include "core/limits.h"
+#include "core/png_writer.h"
 #include "decode/frame_canvas.h"
 
 #include <gif_lib.h>
@@ -170,6 +171,17 @@ void drawContactSheet(const DefFileHead& def, const ContactSheetLayout& layout, 
         for (std::int64_t y = 0; y < layout.cellHeight; ++y)
             takeRow(row.pixels());
     }
+}
+
+void encodeContactSheet(DefRecordReader& def, std::int32_t widestRow, const std::string& name, const ByteSink& sink)
+{
+    const DefOutline& outline = def.outline();
+    const ContactSheetLayout layout = contactSheetLayout(outline, widestRow);
+    checkContactSheetSize(outline, layout, name);
+    PngRowEncoder png(static_cast<std::int32_t>(layout.width), static_cast<std::int32_t>(layout.height), sink);
+    drawContactSheet(
+        outline, layout, [&](std::uint32_t offset) -> const DecodedFrame& { return def.record(offset); },
+        [&](std::span<const std::uint8_t> row) { png.addRow(row); });
 }
 
 RgbaImage contactSheet(const DefFileInfo& def, std::int32_t widestRow)

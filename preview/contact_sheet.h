@@ -49,6 +49,11 @@ using RecordLookup = std::function<const DecodedFrame&(std::uint32_t offset)>;
 void drawContactSheet(const DefFileHead& def, const ContactSheetLayout& layout, const RecordLookup& record,
                       const std::function<void(std::span<const std::uint8_t>)>& takeRow);
 
+// The sheet of the DEF file `def` as a PNG picture, drawn and encoded a row at a time into
+// `sink`: what `spritel preview --sheet` writes. Throws Error naming `name` (the DEF file) for a
+// sheet too large to make (checkContactSheetSize); what the sink throws comes out of it.
+void encodeContactSheet(DefRecordReader& def, std::int32_t widestRow, const std::string& name, const ByteSink& sink);
+
 // The whole sheet of a DEF file in memory.
 RgbaImage contactSheet(const DefFileInfo& def, std::int32_t widestRow = kDefaultSheetWidth);
 

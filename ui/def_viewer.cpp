@@ -4,8 +4,6 @@
 #include "ui/app_icon.h"
 #include "core/file_io.h"
 #include "core/group_names.h"
-#include "core/limits.h"
-#include "decode/frame_canvas.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
@@ -65,49 +63,18 @@ QPixmap swatch(int index)
 
 QColor specialIndexColour(int index)
 {
-    static const std::array<QColor, 8> colours{
-        QColor(0, 0, 0, 0),     // transparent
-        QColor(255, 0, 255),    // magenta
-        QColor(0, 230, 255),    // cyan
-        QColor(255, 230, 0),    // yellow
-        QColor(30, 80, 255),    // blue
-        QColor(255, 130, 0),    // orange
-        QColor(0, 190, 60),     // green
-        QColor(230, 0, 0),      // red
-    };
-    return colours.at(static_cast<std::size_t>(std::clamp(index, 0, 7)));
-}
-
-void checkRecordCanvases(const DefOutline& def, const std::string& name)
-{
-    for (const DefRecordInfo& record : def.records)
-        checkImageSize(std::max<std::int64_t>(1, record.header.fullWidth), std::max<std::int64_t>(1, record.header.fullHeight),
-                       4, name + ": the frame at byte " + std::to_string(record.offset) + " has a canvas");
+    const auto& colour = kSpecialIndexColours.at(static_cast<std::size_t>(std::clamp(index, 0, 7)));
+    return QColor(colour[0], colour[1], colour[2], colour[3]);
 }
 
 QImage frameCanvasImage(const DefFileHead& def, const DecodedFrame& frame, bool markSpecial)
 {
-    const FrameHeader& h = frame.header;
-    const int width = std::max(1, static_cast<int>(h.fullWidth));
-    const int height = std::max(1, static_cast<int>(h.fullHeight));
-    QImage image(width, height, QImage::Format_ARGB32);
+    const RgbaImage picture = framePicture(def, frame, markSpecial);
+    // A copy in the window's own format, which owns its pixels.
+    QImage image = QImage(picture.pixels.data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGBA8888)
+                       .convertToFormat(QImage::Format_ARGB32);
     if (image.isNull()) // Qt could not get the memory
-        throw Error("canvas " + sizeText(width, height).toStdString() + " cannot be held in memory");
-    image.fill(Qt::transparent);
-
-    std::array<QRgb, 256> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        colours[i] = qRgb(def.palette[i][0], def.palette[i][1], def.palette[i][2]);
-    for (int i = 0; i < 8; ++i)
-        if (i == 0 || markSpecial)
-            colours[static_cast<std::size_t>(i)] = specialIndexColour(i).rgba();
-
-    forEachBoxRowOnCanvas(frame.box, h.leftMargin, h.topMargin, width, height,
-                          [&](std::int64_t x, std::int64_t y, std::span<const std::uint8_t> pixels) {
-                              QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y))) + x;
-                              for (const std::uint8_t index : pixels)
-                                  *line++ = colours[index];
-                          });
+        throw Error("canvas " + sizeText(picture.width, picture.height).toStdString() + " cannot be held in memory");
     return image;
 }
 

@@ -2,6 +2,7 @@
 
 #include "decode/def_reader.h"
 #include "extract/def_extraction.h"
+#include "preview/frame_picture.h"
 #include "ui/dialogs.h"
 
 #include <QImage>
@@ -56,18 +57,14 @@ private:
     Background background_ = Background::Checkerboard;
 };
 
-// What a viewer shows of index i (0-7) when the special indices are picked out: 0 transparent,
-// 1 to 7 colours that are easy to tell apart.
+// What the viewer shows of index i (0-7) when the special indices are picked out: the colours
+// of kSpecialIndexColours (preview/frame_picture.h), 0 transparent.
 QColor specialIndexColour(int index);
 
-// A frame of a DEF file on its full canvas (the record's box at its margins, index 0 where
-// nothing is stored) in the DEF's palette, or with indices 0-7 picked out when `markSpecial`.
-// Index 0 is fully transparent either way.
+// framePicture (preview/frame_picture.h) as an image the window draws: the frame on its full
+// canvas in the DEF's palette, or with indices 0-7 picked out when `markSpecial`; index 0 is
+// fully transparent either way. Its canvas must have passed checkRecordCanvases.
 QImage frameCanvasImage(const DefFileHead& def, const DecodedFrame& frame, bool markSpecial);
-
-// Throws Error, naming `name` and the record, unless every record's canvas can be drawn as a
-// picture (frameCanvasImage takes 4 bytes a pixel) within the limits of core/limits.h.
-void checkRecordCanvases(const DefOutline& def, const std::string& name);
 
 // A window that shows a DEF file: its groups, the frames of the chosen group with what their
 // records hold, and each frame's picture zoomed 1x-8x, played as an animation or stepped by hand.
