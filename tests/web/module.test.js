@@ -198,6 +198,11 @@ test('openProject() finds the DefList among the files, or makes a project of the
   const alone = spritel.openProject({ files: { 'f/walk10.bmp': frame, 'f/walk2.bmp': frame } });
   assert.deepEqual(alone.entries.map((e) => e.separator ? '|' : e.text), ['f/walk2.bmp', 'f/walk10.bmp', '|']);
   assert.equal(alone.settings['creature-type'], 'own');
+  // An Aseprite file comes in as its frames, as `spritel build --group 0` takes it.
+  const sprite = spritel.openProject({ files: { 'art/ball.aseprite': fs.readFileSync(path.join(root, 'examples', 'aseprite', 'ball.aseprite')) } });
+  assert.equal(sprite.list, '');
+  assert.deepEqual(sprite.entries.slice(0, 2).map((e) => e.text), ['art/ball.aseprite#1', 'art/ball.aseprite#2']);
+  assert.deepEqual(sprite.missing, []);
 });
 
 // The form's options are the command line's, and an edited option wins as the last one given.

@@ -35,8 +35,11 @@ addTexts(
     'build.missingFrames': 'DefLista wymienia pliki, których nie podano: {0}',
     'build.openFailed': 'Nie udało się wczytać projektu: {0}',
     'build.building': 'Tworzenie pliku DEF…',
-    'build.progress': 'Klatka {0} z {1}',
-    'build.built': 'Zapisano {0}: grupy {1}, klatki {2}, bajty {3}.',
+    'build.progress': 'Pozycja {0} z {1}',
+    'build.built': 'Zapisano {0}: {1}, {2}, {3}.',
+    'build.count.groups': 'grupy: {0}',
+    'build.count.frames': 'klatki: {0}',
+    'build.count.bytes': 'bajty: {0}',
     'build.failed': 'Nie utworzono pliku DEF: {0}',
     'build.cancelled': 'Przerwano tworzenie; nie powstał żaden plik.',
     'build.paletteQuestion': 'Klatki mają inną paletę niż pierwsza klatka. Utworzyć plik DEF mimo to?',
@@ -77,8 +80,11 @@ addTexts(
     'build.missingFrames': 'The DefList names files that were not given: {0}',
     'build.openFailed': 'The project could not be opened: {0}',
     'build.building': 'Building the DEF…',
-    'build.progress': 'Frame {0} of {1}',
-    'build.built': 'wrote {0}: {1} groups, {2} frames, {3} bytes',
+    'build.progress': 'Entry {0} of {1}',
+    'build.built': 'wrote {0}: {1}, {2}, {3}',
+    'build.count.groups': '{0} group|{0} groups',
+    'build.count.frames': '{0} frame|{0} frames',
+    'build.count.bytes': '{0} byte|{0} bytes',
     'build.failed': 'No DEF built: {0}',
     'build.cancelled': 'The build was cancelled; no file was made.',
     'build.paletteQuestion': 'Frames have another palette than the first frame. Build the DEF anyway?',
@@ -143,6 +149,12 @@ const markup = `
 </div>`;
 
 const encoder = new TextEncoder();
+
+// "1 group", "5 groups": a text with one form, or "one|more" forms.
+function counted(key, n) {
+  const forms = t(key, n).split('|');
+  return forms[n === 1 || forms.length === 1 ? 0 : 1];
+}
 
 export function init(section, page) {
   section.innerHTML = markup;
@@ -286,10 +298,12 @@ export function init(section, page) {
     page.status(t('build.building'));
     // The worker reports every entry; the bar follows once per frame the browser draws.
     let shown = null;
+    let running = true;
     const answer = await page.client.call('build', [{ ...started, ...buildOptions(), yes }], {
       transfer,
       onProgress: (done, total) => {
         if (shown === null) requestAnimationFrame(() => {
+          if (!running) return;
           progress.max = shown.total;
           progress.value = shown.done;
           progressText.textContent = t('build.progress', Math.min(shown.done + 1, shown.total), shown.total);
@@ -298,6 +312,7 @@ export function init(section, page) {
         shown = { done, total };
       },
     });
+    running = false;
     progress.hidden = true;
     progressText.textContent = '';
     $('.build').disabled = false;
@@ -326,7 +341,8 @@ export function init(section, page) {
     link.textContent = t('build.downloadDef', name);
     const summary = document.createElement('p');
     summary.className = 'summary';
-    summary.textContent = t('build.built', name, answer.groups, answer.frames, answer.size);
+    summary.textContent = t('build.built', name, counted('build.count.groups', answer.groups),
+      counted('build.count.frames', answer.frames), counted('build.count.bytes', answer.size));
     result.append(summary, link);
     if (answer.paletteReport) showLines([answer.paletteReport], 'report');
     if (answer.warnings.length > 0) showLines(answer.warnings, 'warning', t('build.warnings'));

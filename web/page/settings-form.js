@@ -3,6 +3,10 @@
 // own. Values are the options' texts; the module reads them as the command line does.
 import { addTexts, t, currentLanguage } from './i18n.js';
 
+function items(option, texts) {
+  return Object.fromEntries(texts.map((text, item) => [`build.item.${option}.${item}`, text]));
+}
+
 addTexts(
   {
     'build.setting.frame-type': 'Typ klatek',
@@ -28,6 +32,13 @@ addTexts(
     'build.help.offset-x': 'Ręczne przesunięcie klatek w poziomie albo „auto”',
     'build.help.offset-y': 'Ręczne przesunięcie klatek w pionie albo „auto”',
     'build.unchosen': '(nie wybrano)',
+    // The window's own item texts, by item number.
+    ...items('def-type', ['$49 {Bohaterowie na Mapie}', '$48 {Nieznany)', '$47 (Budynki i przyciski)', '$46 {Nieznany)',
+      '$45 {Tereny}', '$44 (Obiekty mapy)', '$43 (Obiekty mapy)', '$42 (Potwory)', '$41 {Obiekty mapy}', '$40 {Zaklęcia bitewne}']),
+    ...items('frame-type', ['Przyciski, tła, potwory.', 'Drogi, cienie - Nieaktywne', 'Obiekty mapy', 'Tereny']),
+    ...items('creature-type', ['Kapłań', '----------', 'Strzelec', 'Tytan', 'Duch', 'Zjawa', '----------', 'Golem', 'Diabeł',
+      'Jednorożec', 'Zbrojny', '----------', 'Zielony Smok', '----------', 'Własny']),
+    'build.item.creature-type.-1': 'bez numeracji stworzenia',
   },
   {
     'build.setting.frame-type': 'Frame type',
@@ -109,7 +120,11 @@ export class SettingsForm {
     if (option.names.length > 0) {
       const select = document.createElement('select');
       if (value === null || value === undefined) select.add(new Option(t('build.unchosen'), ''));
-      for (const name of option.names) select.add(new Option(`${name.name} (${name.meaning})`, name.name));
+      for (const name of option.names) {
+        const key = `build.item.${option.name}.${name.item}`;
+        const meaning = currentLanguage() === 'pl' && t(key) !== key ? t(key) : name.meaning;
+        select.add(new Option(`${name.name}: ${meaning}`, name.name));
+      }
       // A value given by number that has a name shows the name it stands for.
       const known = option.names.find((n) => n.name === value || String(n.item) === value);
       if (!known && value) select.add(new Option(value, value));

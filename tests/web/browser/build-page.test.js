@@ -35,8 +35,9 @@ function folderOf(name, parts) {
   return folder;
 }
 
-// A 32 x 32 8-bit BMP whose pixels are `seed`-coloured stripes on a palette of greys.
-function smallBmp(seed) {
+// A 32 x 32 8-bit BMP whose pixels are `seed`-coloured stripes on a palette of greys (of reds
+// with `reds`).
+function smallBmp(seed, { reds = false } = {}) {
   const width = 32;
   const height = 32;
   const header = Buffer.alloc(14 + 40 + 1024);
@@ -50,7 +51,7 @@ function smallBmp(seed) {
   header.writeUInt16LE(8, 28);
   header.writeUInt32LE(width * height, 34);
   header.writeUInt32LE(256, 46);
-  for (let i = 0; i < 256; ++i) header.writeUInt32LE(i * 0x010101, 54 + 4 * i);
+  for (let i = 0; i < 256; ++i) header.writeUInt32LE(reds && i >= 8 ? i << 16 : i * 0x010101, 54 + 4 * i);
   const pixels = Buffer.alloc(width * height);
   for (let y = 0; y < height; ++y)
     for (let x = 8; x < 24; ++x) pixels[y * width + x] = 8 + ((x + y + seed) % 200);
@@ -275,13 +276,25 @@ test('a 2,000-frame project builds with the page responsive, and Cancel stops it
     + `(load ${os.loadavg().map((l) => l.toFixed(2)).join(' ')})`);
   const built = await readOutcome(page);
   assert.ok(built.def, built.status);
-  assert.match(built.result, /klatki 2000/);
+  assert.match(built.result, /2000 frames|klatki: 2000/);
   if (answeredDuringBuild.building) assert.equal(answeredDuringBuild.separator, 'grupa 0');
   await page.select('#language', 'en');
 
+  // Cancel is clicked in the frame the bar first passes entry 100, so that it always comes in
+  // the middle of the build, however fast the machine.
   await page.click('#build-page .build');
-  await page.waitForFunction(() => Number(document.querySelector('#build-page .build-progress').value) > 100, { timeout: 120000 });
-  await page.click('#build-page .cancel');
+  await page.evaluate(() => new Promise((resolve) => {
+    const look = () => {
+      const cancel = document.querySelector('#build-page .cancel');
+      if (!cancel.hidden && Number(document.querySelector('#build-page .build-progress').value) > 100) {
+        cancel.click();
+        resolve();
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    look();
+  }));
   await page.waitForFunction(() => document.querySelector('#build-page .cancel').hidden);
   const cancelled = await readOutcome(page);
   assert.equal(cancelled.def, null, 'no DEF is offered after Cancel');
@@ -314,6 +327,31 @@ test('the project is downloaded as the DefList the module writes, and builds the
   await page.close();
 });
 
+test('frames with another palette are asked about, and built only when the user agrees', async () => {
+  const folder = folderOf('palettes', { 'p/a.bmp': smallBmp(1), 'p/b.bmp': smallBmp(2, { reds: true }) });
+  const answers = [
+    { button: '.dont', built: false },
+    { button: '.anyway', built: true },
+  ];
+  const page = await browser.openPage();
+  await openFolder(page, folder);
+  await page.click('#setting-palette-check');
+  await page.waitForFunction(() => document.getElementById('setting-palette-check').checked);
+  for (const answer of answers) {
+    const asked = await clickBuild(page);
+    assert.equal(asked.def, null);
+    assert.match(asked.result, /p\/b\.bmp \(entry 2\): another palette than the first frame's/);
+    assert.equal(await page.$eval('#build-page .question', (q) => q.hidden), false);
+    await page.click(`#build-page ${answer.button}`);
+    if (answer.built) await page.waitForSelector('#build-page .download-def');
+    const outcome = await readOutcome(page);
+    assert.equal(outcome.def !== null, answer.built, answer.button);
+    assert.equal(await page.$eval('#build-page .question', (q) => q.hidden), true);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('the check lists findings at their DefList lines, as spritel check does', async () => {
   const page = await browser.openPage();
   await openFolder(page, folderOf('findings', { 'p/project.h3l': Buffer.from('a.bmp\r\nmissing.bmp  0+\r\n'), 'p/a.bmp': smallBmp(3) }));
@@ -334,6 +372,8 @@ test('screenshots in both languages with a project loaded and after a build', { 
       await page.screenshot({ path: path.join(folder, `build-page-${language}-${width}x${height}-loaded.png`) });
       await clickBuild(page);
       await page.screenshot({ path: path.join(folder, `build-page-${language}-${width}x${height}-built.png`) });
+      // The README's picture.
+      if (language === 'pl' && width === 1280) await page.screenshot({ path: path.join(folder, 'web-page.png') });
       assert.deepEqual(page.errors, []);
       await page.close();
     }
