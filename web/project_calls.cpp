@@ -14,7 +14,6 @@
 #include "core/list_positions.h"
 #include "core/setting_options.h"
 #include "deflist/deflist.h"
-#include "deflist/settings_block.h"
 #include "web/module_values.h"
 
 #include <emscripten/bind.h>

@@ -16,6 +16,7 @@ addTexts(
     'build.list.title': 'Lista klatek',
     'build.list.separator': 'Dodaj Separator',
     'build.list.new': 'Nowy',
+    'build.list.newQuestion': 'Lista klatek zostanie wyczyszczona. Kontynuować?',
     'build.settings.title': 'Ustawienia',
     'build.options.title': 'Tworzenie',
     'build.option.quantize': 'Wspólna paleta ze wszystkich klatek',
@@ -61,6 +62,7 @@ addTexts(
     'build.list.title': 'Frame list',
     'build.list.separator': 'Add separator',
     'build.list.new': 'New',
+    'build.list.newQuestion': 'The frame list will be cleared. Go on?',
     'build.settings.title': 'Settings',
     'build.options.title': 'Build',
     'build.option.quantize': 'One palette made from all frames',
@@ -407,7 +409,7 @@ export function init(section, page) {
     changed();
   });
   $('.new-list').addEventListener('click', () => {
-    if (project.entries.length === 0) return;
+    if (project.entries.length === 0 || !window.confirm(t('build.list.newQuestion'))) return;
     project.entries.splice(0);
     project.groupNumbers = project.groupNumbers.map(() => 0);
     changed();

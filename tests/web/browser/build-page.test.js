@@ -58,20 +58,15 @@ function smallBmp(seed, { reds = false } = {}) {
   return Buffer.concat([header, pixels]);
 }
 
-async function openFolder(page, folder) {
-  const before = await page.$eval('#status', (s) => s.textContent);
-  const input = await page.$('#build-folder');
-  await input.uploadFile(folder);
-  await page.waitForFunction((old) => document.getElementById('status').textContent !== old
-    && !document.querySelector('.frame-list .empty'), { timeout: 60000 }, before);
+// Chooses files through one of the page's inputs and waits for the page to say what it opened
+// (the status line is emptied first: opening the same folder again says the same).
+async function choose(page, input, paths) {
+  await page.$eval('#status', (s) => { s.textContent = ''; });
+  await (await page.$(input)).uploadFile(...paths);
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 60000 });
 }
-
-async function openFiles(page, files) {
-  const before = await page.$eval('#status', (s) => s.textContent);
-  const input = await page.$('#build-files');
-  await input.uploadFile(...files);
-  await page.waitForFunction((old) => document.getElementById('status').textContent !== old, { timeout: 60000 }, before);
-}
+const openFolder = (page, folder) => choose(page, '#build-folder', [folder]);
+const openFiles = (page, files) => choose(page, '#build-files', files);
 
 // Clicks Build and waits for the DEF link or a message; answers the DEF's bytes (null when none
 // is offered), the status line and the result's text.
@@ -206,6 +201,35 @@ test('a reorder in the page changes the DEF as the same reorder in a DefList doe
     assert.deepEqual((await rowTexts(page)).slice(0, 4), ['mosswk02.bmp', 'mosswk03.bmp', 'mosswk01.bmp', 'mosswk04.bmp'], name);
     const outcome = await clickBuild(page);
     assert.ok(outcome.def?.equals(expected), `${name}: ${outcome.status}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('rows are removed, separators added and the list cleared as in the window', async () => {
+  const edits = [
+    { what: 'the remove button', edit: (page) => page.click('.frame-list .row:nth-child(1) button[aria-label="Remove"]'),
+      rows: 18, first: 'mosswk02.bmp' },
+    { what: 'Delete on the focused row', edit: async (page) => { await page.focus('.frame-list .row:nth-child(2)'); await page.keyboard.press('Delete'); },
+      rows: 18, first: 'mosswk01.bmp', second: 'mosswk03.bmp' },
+    // A separator goes to the end, and its group takes the table's next number (0).
+    { what: 'Add separator', edit: (page) => page.click('#build-page .add-separator'), rows: 20, last: 'group 0' },
+    { what: 'New, not confirmed', dialog: 'dismiss', edit: (page) => page.click('#build-page .new-list'), rows: 19 },
+    { what: 'New, confirmed', dialog: 'accept', edit: (page) => page.click('#build-page .new-list'), rows: 0 },
+  ];
+  const page = await browser.openPage();
+  for (const e of edits) {
+    await openFolder(page, path.join(examples, 'creature'));
+    const answer = (dialog) => (e.dialog === 'accept' ? dialog.accept() : dialog.dismiss());
+    if (e.dialog) page.once('dialog', answer);
+    await e.edit(page);
+    await page.waitForFunction((n) => document.querySelectorAll('.frame-list .row').length === n, { timeout: 5000 }, e.rows)
+      .catch(() => {});
+    const texts = await rowTexts(page);
+    assert.equal(texts.length, e.rows, e.what);
+    if (e.first) assert.equal(texts[0], e.first, e.what);
+    if (e.second) assert.equal(texts[1], e.second, e.what);
+    if (e.last) assert.equal(texts.at(-1), e.last, e.what);
   }
   assert.deepEqual(page.errors, []);
   await page.close();
