@@ -322,5 +322,5 @@ export function init(section, page) {
     changed();
   });
   frameList.onChange = (entries) => { project.entries = entries; changed(); };
-  onLanguageChange(() => { frameList.draw(); settingsForm?.draw(); });
+  onLanguageChange(() => { frameList.relabel(); settingsForm?.draw(); });
 }

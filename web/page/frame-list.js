@@ -28,6 +28,27 @@ addTexts(
     'build.list.label': 'Frame list',
   });
 
+// One row's markup, cloned for every row: thousands of rows cost one clone each, and the list
+// listens for all of them (clicks, marks, keys, drags) in one place.
+function rowTemplate() {
+  const row = document.createElement('li');
+  row.className = 'row';
+  row.tabIndex = 0;
+  row.draggable = true;
+  row.innerHTML = '<span class="position"></span><input type="checkbox"><span class="text"></span>'
+    + '<button type="button" data-action="up">↑</button><button type="button" data-action="down">↓</button>'
+    + '<button type="button" data-action="remove">✕</button>';
+  for (const [action, key] of [['up', 'build.list.up'], ['down', 'build.list.down'], ['remove', 'build.list.remove']]) {
+    const button = row.querySelector(`[data-action="${action}"]`);
+    button.title = t(key);
+    button.setAttribute('aria-label', t(key));
+  }
+  row.querySelector('input').title = t('build.list.check');
+  return row;
+}
+
+const indexOf = (element) => Number(element.closest('li.row')?.dataset.index ?? -1);
+
 export class FrameList {
   // `onChange(entries)` after every edit by the user.
   constructor(container, onChange) {
@@ -39,8 +60,8 @@ export class FrameList {
     this.focused = null;
     this.list = document.createElement('ol');
     this.list.className = 'frame-list';
-    this.list.setAttribute('aria-label', t('build.list.label'));
     container.append(this.list);
+    this.listen();
   }
 
   // entries: [{text, checked, separator}]; groups: the number shown at each separator, in order.
@@ -54,34 +75,27 @@ export class FrameList {
   draw() {
     const focusedIndex = this.focused;
     const hadFocus = this.list.contains(document.activeElement);
-    this.list.replaceChildren();
     this.list.setAttribute('aria-label', t('build.list.label'));
     if (this.entries.length === 0) {
       const empty = document.createElement('li');
       empty.className = 'empty';
       empty.textContent = t('build.list.empty');
-      this.list.append(empty);
+      this.list.replaceChildren(empty);
       return;
     }
+    const template = rowTemplate();
+    const checkLabel = t('build.list.check');
+    const rows = document.createDocumentFragment();
     let group = 0;
     this.entries.forEach((entry, index) => {
-      const row = document.createElement('li');
-      row.className = entry.separator ? 'row separator' : 'row';
-      row.tabIndex = 0;
-      row.draggable = true;
+      const row = template.cloneNode(true);
       row.dataset.index = String(index);
-      const position = document.createElement('span');
-      position.className = 'position';
+      const [position, check, text] = row.children;
       position.textContent = String(index + 1);
-      const check = document.createElement('input');
-      check.type = 'checkbox';
       check.checked = entry.checked;
-      check.title = t('build.list.check');
-      check.setAttribute('aria-label', `${t('build.list.check')} ${index + 1}`);
-      check.addEventListener('change', () => this.edit(() => { entry.checked = check.checked; }, index));
-      const text = document.createElement('span');
-      text.className = 'text';
+      check.setAttribute('aria-label', `${checkLabel} ${index + 1}`);
       if (entry.separator) {
+        row.classList.add('separator');
         const number = this.groups[group++];
         text.textContent = number === undefined ? t('build.list.groupUnknown') : t('build.list.group', number);
       } else {
@@ -91,31 +105,90 @@ export class FrameList {
           row.title = `${t('build.list.missing')}: ${entry.text}`;
         }
       }
-      const up = this.button('↑', 'build.list.up', () => this.move(index, index - 1));
-      const down = this.button('↓', 'build.list.down', () => this.move(index, index + 1));
-      const remove = this.button('✕', 'build.list.remove', () => this.remove(index));
-      row.append(position, check, text, up, down, remove);
-      row.addEventListener('focus', () => { this.focused = index; });
-      row.addEventListener('keydown', (event) => this.key(event, index));
-      this.dragHandlers(row, index);
-      this.list.append(row);
+      rows.append(row);
     });
+    this.list.replaceChildren(rows);
     if (focusedIndex !== null && focusedIndex < this.entries.length && hadFocus)
       this.list.children[focusedIndex].focus();
   }
 
-  button(symbol, key, action) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = symbol;
-    button.title = t(key);
-    button.setAttribute('aria-label', t(key));
-    button.addEventListener('click', (event) => { event.stopPropagation(); action(); });
-    return button;
+  // After a change of language: the same rows with the texts of the new one.
+  relabel() {
+    if (this.entries.length === 0 || this.list.children.length !== this.entries.length) {
+      this.draw();
+      return;
+    }
+    this.list.setAttribute('aria-label', t('build.list.label'));
+    const labels = { up: t('build.list.up'), down: t('build.list.down'), remove: t('build.list.remove') };
+    const checkLabel = t('build.list.check');
+    const missingLabel = t('build.list.missing');
+    let group = 0;
+    this.entries.forEach((entry, index) => {
+      const row = this.list.children[index];
+      const [, check, text, ...buttons] = row.children;
+      check.title = checkLabel;
+      check.setAttribute('aria-label', `${checkLabel} ${index + 1}`);
+      for (const button of buttons) {
+        button.title = labels[button.dataset.action];
+        button.setAttribute('aria-label', labels[button.dataset.action]);
+      }
+      if (entry.separator) {
+        const number = this.groups[group++];
+        text.textContent = number === undefined ? t('build.list.groupUnknown') : t('build.list.group', number);
+      } else if (row.classList.contains('missing')) {
+        row.title = `${missingLabel}: ${entry.text}`;
+      }
+    });
+  }
+
+  listen() {
+    const list = this.list;
+    list.addEventListener('click', (event) => {
+      const button = event.target.closest('button[data-action]');
+      if (!button) return;
+      const index = indexOf(button);
+      if (button.dataset.action === 'remove') this.remove(index);
+      else this.move(index, button.dataset.action === 'up' ? index - 1 : index + 1);
+    });
+    list.addEventListener('change', (event) => {
+      if (event.target.type !== 'checkbox') return;
+      const index = indexOf(event.target);
+      this.edit(() => { this.entries[index].checked = event.target.checked; }, index);
+    });
+    list.addEventListener('focusin', (event) => {
+      const index = indexOf(event.target);
+      if (index >= 0) this.focused = index;
+    });
+    list.addEventListener('keydown', (event) => {
+      if (!event.target.matches('li.row')) return;
+      this.key(event, indexOf(event.target));
+    });
+    list.addEventListener('dragstart', (event) => {
+      const row = event.target.closest?.('li.row');
+      if (!row) return;
+      event.dataTransfer.setData('application/x-spritel-row', row.dataset.index);
+      event.dataTransfer.effectAllowed = 'move';
+      row.classList.add('dragged');
+    });
+    list.addEventListener('dragend', (event) => event.target.closest?.('li.row')?.classList.remove('dragged'));
+    list.addEventListener('dragover', (event) => {
+      const row = event.target.closest?.('li.row');
+      if (!row || !event.dataTransfer.types.includes('application/x-spritel-row')) return;
+      event.preventDefault();
+      row.classList.add('drop-target');
+    });
+    list.addEventListener('dragleave', (event) => event.target.closest?.('li.row')?.classList.remove('drop-target'));
+    list.addEventListener('drop', (event) => {
+      const row = event.target.closest?.('li.row');
+      const from = event.dataTransfer.getData('application/x-spritel-row');
+      if (!row || from === '') return;
+      event.preventDefault();
+      event.stopPropagation();
+      this.move(Number(from), Number(row.dataset.index));
+    });
   }
 
   key(event, index) {
-    if (event.target !== event.currentTarget) return;
     if (event.altKey && (event.key === 'ArrowUp' || event.key === 'ArrowDown')) {
       event.preventDefault();
       this.move(index, event.key === 'ArrowUp' ? index - 1 : index + 1);
@@ -124,34 +197,11 @@ export class FrameList {
       this.remove(index);
     } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
       event.preventDefault();
-      const next = this.list.children[event.key === 'ArrowUp' ? index - 1 : index + 1];
-      next?.focus();
+      this.list.children[event.key === 'ArrowUp' ? index - 1 : index + 1]?.focus();
     } else if (event.key === ' ') {
       event.preventDefault();
       this.edit(() => { this.entries[index].checked = !this.entries[index].checked; }, index);
     }
-  }
-
-  dragHandlers(row, index) {
-    row.addEventListener('dragstart', (event) => {
-      event.dataTransfer.setData('application/x-spritel-row', String(index));
-      event.dataTransfer.effectAllowed = 'move';
-      row.classList.add('dragged');
-    });
-    row.addEventListener('dragend', () => row.classList.remove('dragged'));
-    row.addEventListener('dragover', (event) => {
-      if (!event.dataTransfer.types.includes('application/x-spritel-row')) return;
-      event.preventDefault();
-      row.classList.add('drop-target');
-    });
-    row.addEventListener('dragleave', () => row.classList.remove('drop-target'));
-    row.addEventListener('drop', (event) => {
-      const from = event.dataTransfer.getData('application/x-spritel-row');
-      if (from === '') return;
-      event.preventDefault();
-      event.stopPropagation();
-      this.move(Number(from), index);
-    });
   }
 
   // The row at `from` now stands at `to`; the rows between move by one. A check mark goes with its
