@@ -41,8 +41,8 @@ struct BuildCommandOptions {
 
 // Readers of option values. Each throws std::invalid_argument with a message that says what is
 // wrong with the text.
-std::pair<std::int32_t, std::int32_t> parseCanvasSize(std::string_view text); // "450x400", both >= 1
-std::optional<std::int32_t> parseOffset(std::string_view text); // an integer, or "auto" for none
+using spritel::parseCanvasSize; // "450x400", both >= 1 (core/setting_options.h)
+using spritel::parseOffset;     // an integer, or "auto" for none
 unsigned parseThreadCount(std::string_view text);               // 1 to kMaxThreads
 
 inline constexpr unsigned kMaxThreads = 1024;

@@ -3,13 +3,10 @@
 #include "compile/frame_colours.h"
 #include "preprocess/palette_check.h"
 
-#include <string>
-
 namespace spritel::cli {
 
-// How far mapping true-colour frames onto the palette moved their colours, e.g. "mapped 12
-// true-colour frames onto the palette: colours moved by 1.9 on average, 23.4 at most (RGB
-// distance, 0-441)".
-std::string mappingSummaryText(const MappingSummary& summary);
+// The palette report's lines (compile/frame_colours.h, preprocess/palette_check.h): the command
+// line prints them as the web page shows them.
+using spritel::mappingSummaryText;
 
 } // namespace spritel::cli

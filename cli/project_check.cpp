@@ -21,7 +21,7 @@ void chooseOutput(Project& project, const DefListFile& file, const BuildCommandO
     if (options.output && !options.writesToStandardOutput())
         project.settings.defPath = displayPath(std::filesystem::absolute(*options.output));
     else if (!file.content.settings && !options.fromGroups())
-        project.settings.defPath = displayPath(std::filesystem::path(file.path).replace_extension(".def").filename());
+        project.settings.defPath = builtDefPath(file);
 }
 
 } // namespace
@@ -60,21 +60,13 @@ const char* optionOf(Setting setting, const BuildCommandOptions& options)
 LintInput lintInput(const LoadedProject& loaded, const BuildCommandOptions& options)
 {
     const DefListContent& content = loaded.file.content;
-    LintInput input;
-    input.project = loaded.project;
-    input.entryLines = content.entryLines;
-    input.groupNumberLines = content.groupNumberLines;
-    input.settingsBlock = content.settings.has_value();
+    LintInput input = lintInputFromDefList(loaded.project, content);
     for (std::size_t s = 0; s < kSettingCount; ++s)
         input.settingOptions[s] = optionOf(static_cast<Setting>(s), options);
-    if (!options.checked.empty()) {
+    if (!options.checked.empty()) { // --check's marks stand for the DefList's
         input.checkMarks = options.checked;
-    } else {
-        input.checkMarks = content.checkMarks;
-        input.checkMarksLine = content.checkMarksLine;
+        input.checkMarksLine = 0;
     }
-    for (const auto& note : content.notes)
-        input.notes.emplace_back(note.line, note.text);
     // A DEF path the DefList chose (not -o) must keep the DEF file inside the project's folder.
     const bool chosenByDefList = !options.output && !options.fromGroups() && content.settings;
     input.output = options.writesToStandardOutput() ? PlannedOutput::Stream

@@ -1,5 +1,6 @@
 #include "compile/frame_colours.h"
 
+#include "core/ascii_text.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/picture.h"
@@ -7,6 +8,7 @@
 #include "palette/quantize.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <variant>
 
@@ -163,6 +165,15 @@ Bitmap readFrameBitmap(const FrameSource& source, const FrameColours& colours, M
     if (const auto stats = readFrameInto(source, colours, buffers).mapping)
         summary.add(*stats);
     return std::move(buffers.bitmap);
+}
+
+std::string mappingSummaryText(const MappingSummary& summary)
+{
+    char distances[96];
+    std::snprintf(distances, sizeof distances, "colours moved by %.1f on average, %.1f at most", summary.meanDistance,
+                  summary.largestDistance);
+    return "mapped " + counted(summary.frames, "true-colour frame", "true-colour frames") + " onto the palette: "
+           + distances + " (RGB distance, 0-441)";
 }
 
 } // namespace spritel

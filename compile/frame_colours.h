@@ -23,6 +23,11 @@ struct MappingSummary {
     void add(const MappingStats& stats);
 };
 
+// How far mapping true-colour frames onto the palette moved their colours, e.g. "mapped 12
+// true-colour frames onto the palette: colours moved by 1.9 on average, 23.4 at most (RGB
+// distance, 0-441)": the command line's summary line and the web page's report.
+std::string mappingSummaryText(const MappingSummary& summary);
+
 // What turns every frame into an 8-bit picture: indexed frames are taken as they are; true-colour
 // frames are mapped onto `palette`, which exists only when some frame is true colour.
 struct FrameColours {

@@ -359,4 +359,18 @@ std::vector<Finding> lintProject(const LintInput& input)
     return Lint(input).run();
 }
 
+LintInput lintInputFromDefList(const Project& project, const DefListContent& content)
+{
+    LintInput input;
+    input.project = project;
+    input.entryLines = content.entryLines;
+    input.groupNumberLines = content.groupNumberLines;
+    input.settingsBlock = content.settings.has_value();
+    input.checkMarks = content.checkMarks;
+    input.checkMarksLine = content.checkMarksLine;
+    for (const auto& note : content.notes)
+        input.notes.emplace_back(note.line, note.text);
+    return input;
+}
+
 } // namespace spritel

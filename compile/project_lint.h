@@ -4,6 +4,7 @@
 #include "core/list_positions.h"
 #include "core/project.h"
 #include "core/settings.h"
+#include "deflist/deflist.h"
 
 #include <array>
 #include <cstddef>
@@ -36,6 +37,13 @@ struct LintInput {
     std::vector<std::pair<std::size_t, std::string>> notes;      // the reader's notes, at their lines
     PlannedOutput output = PlannedOutput::File;
 };
+
+// What a DefList says of where its parts were written down: each entry's line, the group-number
+// lines, whether a settings block gave the settings, the check marks it saved (with their line)
+// and the reader's notes. `project` is taken as given (options already applied); the caller
+// replaces what its own options override (marks given with the build, the option behind a setting,
+// the planned output).
+LintInput lintInputFromDefList(const Project& project, const DefListContent& content);
 
 // Everything wrong with the project, in line order (the project as a whole first): what planBuild
 // refuses, frame files that are missing or unreadable, raw frames that are not 32 x 32; and as

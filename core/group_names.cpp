@@ -29,6 +29,14 @@ std::uint32_t adjust(int creatureType, std::uint32_t m)
 
 } // namespace
 
+std::vector<std::uint32_t> shownGroupNumbers(int creatureType, const std::vector<std::uint8_t>& table,
+                                             std::size_t groupCount)
+{
+    if (creatureType == kOwnNumbersCreatureType && groupCount > table.size())
+        return {table.begin(), table.end()};
+    return groupNumbers(creatureType, table, groupCount);
+}
+
 std::vector<std::uint32_t> groupNumbers(int creatureType, const std::vector<std::uint8_t>& table,
                                         std::size_t groupCount)
 {

@@ -19,6 +19,12 @@ inline constexpr int kOwnNumbersCreatureType = itemNumber(CreatureType::Own);
 std::vector<std::uint32_t> groupNumbers(int creatureType, const std::vector<std::uint8_t>& table,
                                         std::size_t groupCount);
 
+// The group numbers shown beside a list's `groupCount` separator entries: groupNumbers(), or with
+// type 14 and more groups than the table holds, the table's numbers as far as it has them (the
+// build refuses the rest).
+std::vector<std::uint32_t> shownGroupNumbers(int creatureType, const std::vector<std::uint8_t>& table,
+                                             std::size_t groupCount);
+
 // The file-name part of an entry: the text after its last '\\', '/' or ':'.
 std::string_view fileNamePart(std::string_view entryText);
 

@@ -140,6 +140,10 @@ struct SavedDefList {
 };
 SavedDefList saveDefList(Project& project, const std::filesystem::path& chosen);
 
+// The DEF path a build of the file writes when none is given: its settings block's, or for a file
+// without one its own file name with ".def" (the window keeps its start-up "Temp.def" instead).
+std::string builtDefPath(const DefListFile& file);
+
 // Replaces the list's entries with the loaded ones, checks the rows the file marks (a mark past
 // the end does nothing) and writes the loaded group numbers into the table from entry 0 on (later
 // entries keep their values).

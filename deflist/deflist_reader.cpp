@@ -157,6 +157,13 @@ Project projectFromDefList(const DefListFile& file)
     return project;
 }
 
+std::string builtDefPath(const DefListFile& file)
+{
+    if (file.content.settings)
+        return file.content.settings->defPath;
+    return displayPath(std::filesystem::path(file.path).replace_extension(".def").filename());
+}
+
 void applyDefList(FrameList& list, const DefListContent& content)
 {
     list.setEntries(content.entries);

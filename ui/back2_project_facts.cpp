@@ -33,19 +33,6 @@ QString counted(std::size_t n, const char* one, const char* few, const char* man
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
 }
 
-// The group numbers a build gives the groups that end at the list's separators: by the creature
-// type's rules, or (type 14) the table's numbers as far as it has them.
-std::vector<std::uint32_t> separatorGroupNumbers(const FrameList& list, int creatureType)
-{
-    const std::size_t separators = list.separatorCount();
-    try {
-        return groupNumbers(creatureType, list.groupNumbers(), separators);
-    } catch (const std::exception&) { // more groups than the table holds numbers
-        const auto& table = list.groupNumbers();
-        return {table.begin(), table.begin() + static_cast<std::ptrdiff_t>(std::min(separators, table.size()))};
-    }
-}
-
 } // namespace
 
 void TForm1::showProjectFacts()
@@ -53,7 +40,7 @@ void TForm1::showProjectFacts()
     const FrameList& list = project_.frames;
     const BuildSettings settings = settingsFromControls();
 
-    const auto numbers = separatorGroupNumbers(list, settings.creatureType);
+    const auto numbers = shownGroupNumbers(settings.creatureType, list.groupNumbers(), list.separatorCount());
     const QSignalBlocker quiet(ListBox1); // a colour or a tooltip is no change of a mark
     std::size_t group = 0;
     for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < ListBox1->count(); ++i) {

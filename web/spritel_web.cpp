@@ -19,6 +19,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <utility>
 #include <stdexcept>
 #include <filesystem>
 #include <string>
@@ -32,16 +33,31 @@ using emscripten::val;
 namespace fs = std::filesystem;
 
 // Collects what the build says to whoever started it; palette warnings do not stop it when the
-// caller said so.
+// caller said so. Encoding progress goes to the caller's progress(done, total), when it gave one.
 class WebReporter final : public BuildReporter {
 public:
-    explicit WebReporter(bool buildAnyway) : buildAnyway_(buildAnyway) {}
+    WebReporter(bool buildAnyway, val progress) : buildAnyway_(buildAnyway), progress_(std::move(progress)) {}
+    // At most a few hundred reports a build, however long its list: each one is a message the
+    // page's thread handles.
+    void progress(const BuildProgress& progress) override
+    {
+        if (progress.phase != BuildPhase::Encoding || progress.entryCount == 0
+            || progress_.typeOf().as<std::string>() != "function")
+            return;
+        const std::size_t step = progress.entriesDone * 256 / progress.entryCount;
+        if (step == lastStep_ && progress.entriesDone != progress.entryCount)
+            return;
+        lastStep_ = step;
+        progress_(progress.entriesDone, progress.entryCount);
+    }
     void paletteWarning(const PaletteMismatch& mismatch) override { warnings.push_back(paletteMismatchText(mismatch)); }
     bool continueAfterPaletteWarnings() override { return buildAnyway_; }
     std::vector<std::string> warnings;
 
 private:
     bool buildAnyway_;
+    val progress_;
+    std::size_t lastStep_ = static_cast<std::size_t>(-1);
 };
 
 std::string outcomeMessage(BuildOutcome outcome)
@@ -66,8 +82,8 @@ std::string outcomeMessage(BuildOutcome outcome)
 std::string version() { return SPRITEL_VERSION; }
 
 // build({list: "walk.h3l", files: {"walk.h3l": Uint8Array, "frames/a.bmp": ...}, checked: "1,3-4",
-// quantize, dither, shadowFromAlpha, shareFrames, yes}) -> {ok, def: Uint8Array, groups, frames, size,
-// warnings: [text]} or {ok: false, error}. The DefList is one of the files; paths in it are taken
+// quantize, dither, shadowFromAlpha, shareFrames, yes, progress(done, total)}) -> {ok, def: Uint8Array,
+// groups, frames, size, warnings: [text], paletteReport} or {ok: false, error, warnings, paletteStop}. The DefList is one of the files; paths in it are taken
 // from its folder, as on disk.
 val build(const val& request)
 {
@@ -104,7 +120,7 @@ val build(const val& request)
         std::vector<std::string> warnings;
         for (const auto& note : file.content.notes)
             warnings.push_back(list + ": line " + std::to_string(note.line) + ": " + note.text);
-        WebReporter reporter(flag(request, "yes"));
+        WebReporter reporter(flag(request, "yes"), request["progress"]);
         Bytes def;
         BuildOutputs outputs;
         outputs.stream = [&](std::span<const std::uint8_t> piece) { def.insert(def.end(), piece.begin(), piece.end()); };
@@ -118,6 +134,8 @@ val build(const val& request)
         if (built.outcome != BuildOutcome::Built) {
             val result = failure(list + ": " + outcomeMessage(built.outcome));
             result.set("warnings", stringArray(warnings));
+            // The palette check stopped it: the caller may ask and build again with yes.
+            result.set("paletteStop", built.outcome == BuildOutcome::Cancelled);
             return result;
         }
         val result = val::object();
@@ -127,6 +145,7 @@ val build(const val& request)
         result.set("frames", built.frameCount);
         result.set("size", built.fileSize);
         result.set("warnings", stringArray(warnings));
+        result.set("paletteReport", built.mapping.frames > 0 ? mappingSummaryText(built.mapping) : std::string());
         return result;
     } catch (const std::exception& e) {
         return failure(list + ": " + e.what());

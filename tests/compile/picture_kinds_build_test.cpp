@@ -1,6 +1,7 @@
 // Frames as artists have them: indexed pictures of every kind build the same DEF as 8-bit BMPs,
 // and true-colour frames are mapped onto one palette.
 #include "compile/def_build.h"
+#include "compile/frame_colours.h"
 #include "core/error.h"
 #include "core/file_io.h"
 #include "core/output_file.h"
@@ -157,3 +158,25 @@ TEST(PictureKindsBuild, TrueColourWithoutAPaletteNamesTheFrameAndWritesNothing)
 
 } // namespace
 } // namespace spritel
+
+// The palette report's line, as the command line prints it and the web page shows it: one
+// decimal, and "frame" for one frame.
+TEST(PictureKindsBuild, MappingSummaryLine)
+{
+    const struct {
+        std::size_t frames;
+        double mean;
+        double largest;
+        const char* line;
+    } cases[] = {
+        {1, 0.0, 0.0, "mapped 1 true-colour frame onto the palette: colours moved by 0.0 on average, 0.0 at most (RGB distance, 0-441)"},
+        {12, 1.94, 23.44, "mapped 12 true-colour frames onto the palette: colours moved by 1.9 on average, 23.4 at most (RGB distance, 0-441)"},
+    };
+    for (const auto& c : cases) {
+        spritel::MappingSummary summary;
+        summary.frames = c.frames;
+        summary.meanDistance = c.mean;
+        summary.largestDistance = c.largest;
+        EXPECT_EQ(spritel::mappingSummaryText(summary), c.line) << c.frames;
+    }
+}

@@ -123,3 +123,22 @@ TEST(FrameNames, TextShowsStoredBytes)
 {
     EXPECT_EQ(frameNameText(frameName("walking\xC5\xBC.bmp", "")), "walking\\xBF.pcx");
 }
+
+// Beside the separators: the numbers a build gives, or with own numbers and a table too short,
+// the table's numbers as far as they go (where the build itself refuses).
+TEST(GroupNumbers, ShownBesideSeparators)
+{
+    const std::vector<std::uint8_t> table{3, 9, 12};
+    const struct {
+        int creatureType;
+        std::size_t groups;
+        std::vector<std::uint32_t> shown;
+    } cases[] = {
+        {14, 2, {3, 9}},
+        {14, 3, {3, 9, 12}},
+        {14, 5, {3, 9, 12}},
+        {-1, 4, {3, 4, 5, 7}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownGroupNumbers(c.creatureType, table, c.groups), c.shown) << c.creatureType << " " << c.groups;
+}

@@ -152,3 +152,83 @@ test('build() names a refused setting by its line', () => {
     assert.match(result.error, c.error);
   }
 });
+
+// The page's round trip: the module opens a golden case's DefList, the page hands back its
+// entries and settings as option texts, the module writes them as a DefList, and that DefList
+// builds the command line's DEF. Settings, check marks and group numbers all pass through it.
+test('a golden case opened and written back by the module builds its expected.def', () => {
+  for (const name of cases) {
+    const request = requestOf(path.join(fixtures, name));
+    // The DefList of the case and no other text file, so that it is the project the module finds.
+    const files = Object.fromEntries(Object.entries(request.files).filter(([file]) =>
+      file === request.list || /\.(bmp|png)$/i.test(file)));
+    const opened = spritel.openProject({ files });
+    assert.equal(opened.error, undefined, name);
+    assert.equal(opened.list, request.list, name);
+    assert.deepEqual(opened.missing, [], name);
+    const written = spritel.projectText({ entries: opened.entries, groupNumbers: opened.groupNumbers,
+      settings: opened.settings, defPath: opened.defPath });
+    assert.equal(written.error, undefined, name);
+    const result = spritel.build({ ...request, files: { ...files, [request.list]: new TextEncoder().encode(written.text) } });
+    assert.equal(result.error, undefined, name);
+    assert.ok(Buffer.from(result.def).equals(fs.readFileSync(path.join(fixtures, name, 'expected.def'))),
+      `${name}: the DefList the module wrote builds another DEF`);
+  }
+});
+
+// Which of the given files is the project: the DefList reader's own test, not the extension.
+test('openProject() finds the DefList among the files, or makes a project of the frames', () => {
+  const frame = fs.readFileSync(path.join(fixtures, 'frames', 'frame1.bmp'));
+  const settingsList = fs.readFileSync(path.join(fixtures, 'f1-cut-offsets', 'project.h3l'));
+  const bytes = (text) => new TextEncoder().encode(text);
+  const cases = [
+    { what: 'a settings block wins over a .h3l without one', files: { 'notes.txt': settingsList, 'other.h3l': bytes('a.bmp  0+\r\n'), 'a.bmp': frame },
+      list: 'notes.txt', otherLists: ['other.h3l'] },
+    { what: 'a .h3l comes before another text', files: { 'readme.txt': bytes('hello\r\n'), 'p.h3l': bytes('a.bmp  0+\r\n'), 'a.bmp': frame },
+      list: 'p.h3l', otherLists: ['readme.txt'] },
+    { what: 'a picture named .h3l is no DefList', files: { 'x.h3l': frame, 'a.bmp': frame }, list: '', otherLists: [] },
+  ];
+  for (const c of cases) {
+    const opened = spritel.openProject({ files: c.files });
+    assert.equal(opened.error, undefined, c.what);
+    assert.equal(opened.list, c.list, c.what);
+    assert.deepEqual(opened.otherLists, c.otherLists, c.what);
+  }
+  // Frames alone: one group in natural order, numbered as written.
+  const alone = spritel.openProject({ files: { 'f/walk10.bmp': frame, 'f/walk2.bmp': frame } });
+  assert.deepEqual(alone.entries.map((e) => e.separator ? '|' : e.text), ['f/walk2.bmp', 'f/walk10.bmp', '|']);
+  assert.equal(alone.settings['creature-type'], 'own');
+  // An Aseprite file comes in as its frames, as `spritel build --group 0` takes it.
+  const sprite = spritel.openProject({ files: { 'art/ball.aseprite': fs.readFileSync(path.join(root, 'examples', 'aseprite', 'ball.aseprite')) } });
+  assert.equal(sprite.list, '');
+  assert.deepEqual(sprite.entries.slice(0, 2).map((e) => e.text), ['art/ball.aseprite#1', 'art/ball.aseprite#2']);
+  assert.deepEqual(sprite.missing, []);
+});
+
+// The form's options are the command line's, and an edited option wins as the last one given.
+test('projectText() applies the page\'s option texts as the command line does', () => {
+  const options = spritel.settingOptions();
+  assert.deepEqual(options.map((o) => o.name), ['frame-type', 'def-type', 'creature-type', 'shadow', 'border', 'size',
+    'no-size', 'name-mask', 'palette-check', 'offset-x', 'offset-y']);
+  const entries = [{ text: 'a.bmp' }, { separator: true }, { text: 'b.bmp', checked: true }, { separator: true }];
+  const cases = [
+    { what: 'a frame type brings its DEF type', settings: { 'frame-type': 'terrain', 'def-type': 'creature' }, changed: 'frame-type',
+      expect: { 'frame-type': 'terrain', 'def-type': 'terrain' } },
+    { what: 'a DEF type given after it stays', settings: { 'frame-type': 'terrain', 'def-type': 'creature' }, changed: 'def-type',
+      expect: { 'def-type': 'creature' } },
+    { what: '--no-size edited last replaces --size', settings: { size: '32x32', 'no-size': '' }, changed: 'no-size',
+      expect: { size: null, 'no-size': '' } },
+    { what: '--size edited last replaces --no-size', settings: { size: '32x16', 'no-size': '' }, changed: 'size',
+      expect: { size: '32x16', 'no-size': null } },
+  ];
+  for (const c of cases) {
+    const written = spritel.projectText({ entries, groupNumbers: [4, 9], settings: c.settings, changed: c.changed });
+    assert.equal(written.error, undefined, c.what);
+    for (const [option, text] of Object.entries(c.expect)) assert.equal(written.settings[option], text, `${c.what}: ${option}`);
+  }
+  const own = spritel.projectText({ entries, groupNumbers: [4, 9], settings: { 'creature-type': 'own' } });
+  assert.deepEqual(own.groups, [4, 9]);
+  assert.match(own.text, /\r\nchecked: 3\r\n/);
+  const refused = spritel.projectText({ entries, settings: { size: '0x5' } });
+  assert.match(refused.error, /^--size: '0x5'/);
+});

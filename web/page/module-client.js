@@ -1,19 +1,40 @@
 // The page's side of worker.js: call(name, args) answers with the module's result. cancel()
 // stops the worker in the middle of whatever it runs (the module cannot be interrupted from
 // outside) and starts a fresh one; the calls it was running answer {ok: false, cancelled: true}.
-// `value` with every Uint8Array in it replaced by a copy whose buffer goes into `transfer`:
-// handing over copies is several times faster than letting postMessage clone tens of megabytes
-// of frames, and the caller's own arrays stay as they were.
-function copiesToHandOver(value, transfer) {
-  if (value instanceof Uint8Array) {
-    const copy = value.slice();
-    transfer.push(copy.buffer);
-    return copy;
-  }
-  if (Array.isArray(value)) return value.map((part) => copiesToHandOver(part, transfer));
-  if (value && typeof value === 'object' && Object.getPrototypeOf(value) === Object.prototype)
-    return Object.fromEntries(Object.entries(value).map(([key, part]) => [key, copiesToHandOver(part, transfer)]));
-  return value;
+
+// {name: Uint8Array} packed into one new buffer (worker.js unpacks it): thousands of frames cost
+// the page one copy and no cloning.
+function packFiles(files) {
+  const names = Object.keys(files);
+  const ends = [];
+  let size = 0;
+  for (const name of names) ends.push(size += files[name].length);
+  const bytes = new Uint8Array(size);
+  names.forEach((name, i) => bytes.set(files[name], i === 0 ? 0 : ends[i - 1]));
+  return { names, ends, bytes };
+}
+
+// The arguments as they go to the worker, and the buffers handed over (transferred) with them
+// rather than cloned, which takes postMessage several times longer for tens of megabytes: an
+// options object's `files` packed, any other Uint8Array copied. The caller's own arrays stay
+// as they were.
+function handOver(args) {
+  const transfer = [];
+  const handed = args.map((arg) => {
+    if (arg instanceof Uint8Array) {
+      const copy = arg.slice();
+      transfer.push(copy.buffer);
+      return copy;
+    }
+    if (arg?.files && typeof arg === 'object') {
+      const { files, ...rest } = arg;
+      const packedFiles = packFiles(files);
+      transfer.push(packedFiles.bytes.buffer);
+      return { ...rest, packedFiles };
+    }
+    return arg;
+  });
+  return { handed, transfer };
 }
 
 export class ModuleClient {
@@ -44,8 +65,7 @@ export class ModuleClient {
 
   call(name, args = [], { onProgress } = {}) {
     const id = this.nextId++;
-    const transfer = [];
-    const handed = copiesToHandOver(args, transfer);
+    const { handed, transfer } = handOver(args);
     return new Promise((resolve) => {
       this.pending.set(id, { resolve, onProgress });
       this.worker.postMessage({ id, call: name, args: handed }, transfer);

@@ -1,7 +1,8 @@
 // Runs the module's calls off the page's thread, one at a time, so that a long build never
 // freezes the page. Messages in: {id, call, args}; out: {id, progress} while a call runs (for
 // calls whose first argument is an options object, which gets a progress(done, total) function),
-// then {id, result}. A failed start answers every call with {ok: false, error}.
+// then {id, result}. An options object's files come packed (module-client.js, unpackFiles). A
+// failed start answers every call with {ok: false, error}.
 importScripts('spritel.js');
 
 const loading = createSpritel();
@@ -12,10 +13,21 @@ function transferablesOf(value, into = []) {
   return into;
 }
 
+// {packedFiles: {names, ends, bytes}} (one buffer, handed over at no cost however many files it
+// holds) becomes files: {name: Uint8Array}, each a view of its part of the buffer.
+function unpackFiles(options) {
+  if (!options?.packedFiles) return;
+  const { names, ends, bytes } = options.packedFiles;
+  options.files = {};
+  names.forEach((name, i) => { options.files[name] = bytes.subarray(i === 0 ? 0 : ends[i - 1], ends[i]); });
+  delete options.packedFiles;
+}
+
 self.onmessage = async ({ data: { id, call, args } }) => {
   let result;
   try {
     const spritel = await loading;
+    unpackFiles(args[0]);
     if (args[0] && typeof args[0] === 'object' && !(args[0] instanceof Uint8Array))
       args[0].progress = (done, total) => self.postMessage({ id, progress: { done, total } });
     result = spritel[call](...args);
