@@ -7,16 +7,17 @@ import './build-texts.js';
 import { FrameList } from './frame-list.js';
 import { SettingsForm } from './settings-form.js';
 import { filesOfDrop, filesOfInput } from './project-files.js';
+import { openDef } from './viewer-page.js';
 
 const markup = `
 <div class="build-columns">
   <div class="build-left">
     <fieldset class="project-files">
       <legend data-text="build.files.title"></legend>
-      <label><span data-text="build.files.pick"></span>
-        <input type="file" multiple id="build-files"></label>
-      <label><span data-text="build.files.folder"></span>
-        <input type="file" webkitdirectory multiple id="build-folder"></label>
+      <div class="file-buttons">
+        <label class="file-button"><input type="file" multiple id="build-files"><span data-text="build.files.pick"></span></label>
+        <label class="file-button"><input type="file" webkitdirectory multiple id="build-folder"><span data-text="build.files.folder"></span></label>
+      </div>
       <p class="drop-hint" data-text="build.files.drop"></p>
     </fieldset>
     <fieldset class="build-options">
@@ -243,7 +244,12 @@ export function init(section, page) {
     summary.className = 'summary';
     summary.textContent = t('build.built', name, counted('build.count.groups', answer.groups),
       counted('build.count.frames', answer.frames), counted('build.count.bytes', answer.size));
-    result.append(summary, link);
+    const view = document.createElement('button');
+    view.type = 'button';
+    view.className = 'view-def';
+    view.textContent = t('build.viewDef');
+    view.addEventListener('click', () => openDef(answer.def, name));
+    result.append(summary, link, ' ', view);
     if (answer.paletteReport) showLines([answer.paletteReport], 'report');
     if (answer.warnings.length > 0) showLines(answer.warnings, 'warning', t('build.warnings'));
     page.status(summary.textContent);

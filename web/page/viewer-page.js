@@ -20,7 +20,7 @@ const $ = (id) => section.querySelector(`#${id}`);
 
 const markup = `
 <div class="viewer-top">
-  <label class="viewer-open-button"><input type="file" id="viewer-file" accept=".def,application/octet-stream">
+  <label class="file-button"><input type="file" id="viewer-file" accept=".def,application/octet-stream">
     <span data-text="viewer.open"></span></label>
   <span class="viewer-drop-hint" data-text="viewer.dropHint"></span>
   <p id="viewer-summary" class="viewer-summary"></p>

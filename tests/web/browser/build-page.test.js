@@ -129,6 +129,13 @@ test('a project chosen through the page gives the DEF the command line gave, set
       `${c.name}: the page's DEF differs from the command line's`);
     if (c.defName) assert.equal(outcome.name, c.defName, c.name);
     assert.match(outcome.result, new RegExp(`${outcome.def.length} bytes`), c.name);
+    // The built DEF opens in the viewer with one click, under its name.
+    const opened = await page.$eval('#viewer-page', (section) => section.dataset.opened ?? '0');
+    await page.click('#build-page .view-def');
+    await page.waitForFunction((before) => document.getElementById('viewer-page').dataset.opened !== before, {}, opened);
+    assert.match(await page.$eval('#viewer-summary', (p) => p.textContent),
+      new RegExp(`^${outcome.name ?? '\\S+'}: ${outcome.def.length} bytes`), c.name);
+    await page.click('#tabs [data-tab="build-page"]');
     // The next case starts from a fresh form.
     for (const box of c.boxes ?? []) await page.click(`[data-build="${box}"]`);
     if (c.checked) await page.$eval('#build-checked', (input) => { input.value = ''; });
