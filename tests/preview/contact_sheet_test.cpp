@@ -2,19 +2,12 @@
 #include "preview/contact_sheet.h"
 
 #include "core/error.h"
+#include "tests/preview/rgba_colour.h"
 
 #include <gtest/gtest.h>
 
 namespace spritel {
 namespace {
-
-using Rgba = std::array<std::uint8_t, 4>;
-
-Rgba colourAt(const RgbaImage& image, int x, int y)
-{
-    const auto p = image.at(x, y);
-    return {p[0], p[1], p[2], p[3]};
-}
 
 TEST(ContactSheet, FramesStandOnTheirCanvasWithTheirNamesUnderThem)
 {

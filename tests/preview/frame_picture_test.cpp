@@ -5,6 +5,7 @@
 #include "preview/frame_picture.h"
 
 #include "core/error.h"
+#include "tests/preview/rgba_colour.h"
 #include "core/file_io.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@
 
 namespace spritel {
 namespace {
-
-using Rgba = std::array<std::uint8_t, 4>;
-
-Rgba colourAt(const RgbaImage& image, int x, int y)
-{
-    const auto p = image.at(x, y);
-    return {p[0], p[1], p[2], p[3]};
-}
 
 // A DEF head whose palette gives index i the colour (i, 255 - i, 7).
 DefFileHead headWithPalette()

@@ -184,14 +184,20 @@ export function init(section, page) {
     return options;
   }
 
-  async function build(yes = false) {
+  // The project's files for a build or a check, with the last result cleared; null (and the
+  // reason said) when there is no project, or the list could not be written.
+  async function projectForCall() {
     if (project.entries.length === 0) {
       page.status(t('build.noProject'), true);
-      return;
+      return null;
     }
     clearResult();
-    if (!(await project.ready)) return;
-    const started = projectFiles();
+    return (await project.ready) ? projectFiles() : null;
+  }
+
+  async function build(yes = false) {
+    const started = await projectForCall();
+    if (!started) return;
     progress.hidden = false;
     progress.value = 0;
     progressText.textContent = t('build.building');
@@ -256,13 +262,8 @@ export function init(section, page) {
   }
 
   async function check() {
-    if (project.entries.length === 0) {
-      page.status(t('build.noProject'), true);
-      return;
-    }
-    clearResult();
-    if (!(await project.ready)) return;
-    const started = projectFiles();
+    const started = await projectForCall();
+    if (!started) return;
     const answer = await page.client.call('check', [{ ...started, checked: buildOptions().checked }]);
     if (answer.findings.length === 0) {
       showLines([t('build.noFindings')], 'findings', t('build.findings'));
