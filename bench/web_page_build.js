@@ -2,8 +2,10 @@
 // program, in turn, for bench/web-page-speed:
 //   node bench/web_page_build.js SITE SPRITEL TIME_PAIRS PAIRS CASE_DIR...
 // A CASE_DIR holds an args file as the golden cases do (the DefList, then options). Each pair is
-// the native run (`spritel build ARGS -q -j 1 -o -`, started directly by TIME_PAIRS, no shell) and the page's build of the same files (timed in the page from the call to its
-// answer: handing the files to the worker, the build, the DEF handed back). Both DEF files are
+// the native run (`spritel build ARGS -q -j 1 -o -`, started directly by TIME_PAIRS, no shell) and
+// the page's build of the same files (timed in the page from the call to its answer: the DefList
+// handed to the worker, which holds the frames since the project was opened, the build, the DEF
+// handed back). The frames' hand-over at opening is timed once, apart. Both DEF files are
 // compared first. Prints a line per case: medians in ms and the load average before and after.
 'use strict';
 const { spawnSync } = require('node:child_process');
@@ -40,11 +42,16 @@ function nativeRun(caseDir) {
   const page = await browser.openPage();
   for (const caseDir of caseDirs) {
     const request = requestOf(caseDir);
-    // The files go into the page once; each build hands them to the worker again, as the page does.
-    await page.evaluate((list, files, options) => {
+    // As the build page does: the frames go to the worker once, when the project is opened (the
+    // time that takes is printed apart); each build hands over the DefList only.
+    const handOver = await page.evaluate(async (list, files, options) => {
       const bytes = Object.fromEntries(Object.entries(files).map(([file, text]) =>
         [file, Uint8Array.from(atob(text), (c) => c.charCodeAt(0))]));
-      window.benchRequest = { ...options, list, files: bytes };
+      window.benchRequest = { ...options, list, files: { [list]: bytes[list] }, keptFiles: true };
+      const start = performance.now();
+      window.spritelPage.client.keepFiles(bytes);
+      await window.spritelPage.client.call('version');
+      return performance.now() - start;
     }, request.list, toBase64Files(request.files),
     { quantize: request.quantize, shadowFromAlpha: request.shadowFromAlpha, checked: request.checked });
     const pageRun = () => page.evaluate(async () => {
@@ -69,7 +76,7 @@ function nativeRun(caseDir) {
     const loadAfter = os.loadavg()[0].toFixed(2);
     const n = median(nativeTimes);
     const p = median(pageTimes);
-    console.log(`${path.basename(caseDir)} | ${n.toFixed(1)} ms | ${p.toFixed(1)} ms | ${(p / n).toFixed(2)}x | ${loadBefore} / ${loadAfter}`);
+    console.log(`${path.basename(caseDir)} | ${n.toFixed(1)} ms | ${p.toFixed(1)} ms | ${(p / n).toFixed(2)}x | ${handOver.toFixed(1)} ms | ${loadBefore} / ${loadAfter}`);
   }
   await browser.close();
 })().catch((error) => { console.error(error); process.exit(1); });

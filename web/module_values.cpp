@@ -4,14 +4,29 @@
 #include "core/file_io.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace spritel::web {
 
 using emscripten::val;
 namespace fs = std::filesystem;
+
+namespace {
+
+// Straight from the JavaScript array into the in-memory file system, which keeps the array rather
+// than a copy (the file lives only as long as the call): tens of megabytes of frames pass into
+// the module with no copy at all.
+EM_JS(bool, writeArrayIntoFile, (const char* path, emscripten::EM_VAL array), {
+    try {
+        FS.writeFile(UTF8ToString(path), Emval.toValue(array), {canOwn : true});
+        return true;
+    } catch (error) {
+        return false;
+    }
+});
+
+} // namespace
 
 CallFolder::CallFolder()
 {
@@ -62,18 +77,12 @@ fs::path projectPath(const std::string& name)
     return path;
 }
 
-void writeProjectFile(const std::string& name, const Bytes& bytes)
+void writeProjectFile(const std::string& name, const val& bytes)
 {
     const fs::path path = projectPath(name);
     if (path.has_parent_path())
         fs::create_directories(path.parent_path());
-    // One write into an empty file: the in-memory file system then takes one copy of the bytes
-    // (written in pieces, the file grows and is copied again and again).
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const bool written = file >= 0 && (bytes.empty() || ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-    if (file >= 0)
-        ::close(file);
-    if (!written)
+    if (!writeArrayIntoFile(path.c_str(), bytes.as_handle()))
         throw Error(name + ": cannot be written into the module's memory");
 }
 
@@ -82,7 +91,7 @@ void writeProjectFiles(const val& files)
     const val names = val::global("Object").call<val>("keys", files);
     for (unsigned i = 0, n = names["length"].as<unsigned>(); i < n; ++i) {
         const std::string name = names[i].as<std::string>();
-        writeProjectFile(name, bytesOf(files[name]));
+        writeProjectFile(name, files[name]);
     }
 }
 

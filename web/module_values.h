@@ -33,7 +33,8 @@ emscripten::val stringArray(const std::vector<std::string>& texts);
 // A name of the project's files: relative, inside the call's folder, no "." or ".." steps;
 // anything else is refused with an Error naming it.
 std::filesystem::path projectPath(const std::string& name);
-void writeProjectFile(const std::string& name, const Bytes& bytes);
+// `bytes` is a Uint8Array; the file holds it (not a copy) until the call's folder goes.
+void writeProjectFile(const std::string& name, const emscripten::val& bytes);
 // Every entry of a {name: Uint8Array} object written with writeProjectFile.
 void writeProjectFiles(const emscripten::val& files);
 

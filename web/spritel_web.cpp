@@ -159,7 +159,7 @@ val inspect(const val& defBytes)
 {
     try {
         const CallFolder folder;
-        writeProjectFile("inspected.def", bytesOf(defBytes));
+        writeProjectFile("inspected.def", defBytes);
         const DefOutline def = outlineDefFile("inspected.def");
         val groups = val::array();
         for (const auto& group : def.groups) {
@@ -213,7 +213,7 @@ val extract(const val& defBytes, const val& options)
         const fs::path def = projectPath(name);
         if (def.has_parent_path())
             throw Error(name + ": the DEF file's name must be a file name without folders");
-        writeProjectFile(name, bytesOf(defBytes));
+        writeProjectFile(name, defBytes);
         ExtractionOptions extraction;
         extraction.format = !options["format"].isUndefined() && options["format"].as<std::string>() == "png"
             ? PictureFormat::Png

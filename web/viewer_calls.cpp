@@ -106,7 +106,7 @@ val groupGif(const val& defBytes, const val& options)
     const std::string name = nameOf(options);
     try {
         const CallFolder folder;
-        writeProjectFile(name, bytesOf(defBytes));
+        writeProjectFile(name, defBytes);
         const std::filesystem::path path = projectPath(name);
         DefRecordReader def(path);
         const DefGroupInfo& group = groupNumbered(def.outline(), options["group"].as<std::uint32_t>(), name);

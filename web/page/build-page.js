@@ -77,7 +77,7 @@ export function init(section, page) {
 
   // The project: every file given (name -> bytes), the DefList's name and bytes as given, and
   // the entries, group numbers and settings the module read; `edited` once the user changed it.
-  const project = { files: {}, list: '', original: null, edited: false, entries: [], groupNumbers: [],
+  const project = { list: '', original: null, edited: false, entries: [], groupNumbers: [],
     settings: {}, defPath: '', missing: [], text: '', ready: Promise.resolve(true) };
 
   const frameList = new FrameList($('.list-box'), () => changed());
@@ -116,12 +116,14 @@ export function init(section, page) {
     clearResult();
     const bytes = {};
     for (const { name, file } of files) bytes[name] = new Uint8Array(await file.arrayBuffer());
-    const answer = await page.client.call('openProject', [{ files: bytes }]);
+    // The frames go to the worker once; calls then hand over only the DefList.
+    page.client.keepFiles(bytes);
+    const answer = await page.client.call('openProject', [{ keptFiles: true }]);
     if (!answer.ok) {
       page.status(t('build.openFailed', answer.error), true);
       return;
     }
-    Object.assign(project, { files: bytes, list: answer.list, original: answer.list ? bytes[answer.list] : null,
+    Object.assign(project, { list: answer.list, original: answer.list ? bytes[answer.list] : null,
       edited: false, entries: answer.entries, groupNumbers: answer.groupNumbers, settings: answer.settings,
       defPath: answer.defPath, missing: answer.missing });
     $('#build-def-path').value = answer.defPath;
@@ -140,12 +142,11 @@ export function init(section, page) {
   }
 
   // The DefList the module builds: as given while the user changed nothing, else as the module
-  // writes the page's project.
+  // writes the page's project; beside the frames the worker keeps.
   function projectFiles() {
     const list = project.list || 'project.h3l';
-    const files = { ...project.files };
-    files[list] = project.original && !project.edited ? project.original : encoder.encode(project.text);
-    return { list, files };
+    const text = project.original && !project.edited ? project.original : encoder.encode(project.text);
+    return { list, files: { [list]: text }, keptFiles: true };
   }
 
   function defName() {

@@ -26,7 +26,7 @@ function handOver(args) {
       transfer.push(copy.buffer);
       return copy;
     }
-    if (arg?.files && typeof arg === 'object') {
+    if (arg?.files && typeof arg === 'object' && Object.keys(arg.files).length > 0) {
       const { files, ...rest } = arg;
       const packedFiles = packFiles(files);
       transfer.push(packedFiles.bytes.buffer);
@@ -47,6 +47,7 @@ export class ModuleClient {
 
   start() {
     this.worker = new Worker(this.url);
+    if (this.kept) this.handKeptFiles();
     this.worker.onmessage = ({ data }) => {
       const waiting = this.pending.get(data.id);
       if (!waiting) return;
@@ -70,6 +71,19 @@ export class ModuleClient {
       this.pending.set(id, { resolve, onProgress });
       this.worker.postMessage({ id, call: name, args: handed }, transfer);
     });
+  }
+
+  // Files every later call may use (a project's frames), handed to the worker once rather than
+  // with each call: a call whose options say {keptFiles: true} sees them beside its own files.
+  // A fresh worker (after cancel) gets them again.
+  keepFiles(files) {
+    this.kept = files;
+    this.handKeptFiles();
+  }
+
+  handKeptFiles() {
+    const packed = packFiles(this.kept);
+    this.worker.postMessage({ keep: packed }, [packed.bytes.buffer]);
   }
 
   get busy() { return this.pending.size > 0; }

@@ -1,8 +1,9 @@
 // Runs the module's calls off the page's thread, one at a time, so that a long build never
 // freezes the page. Messages in: {id, call, args}; out: {id, progress} while a call runs (for
 // calls whose first argument is an options object, which gets a progress(done, total) function),
-// then {id, result}. An options object's files come packed (module-client.js, unpackFiles). A
-// failed start answers every call with {ok: false, error}.
+// then {id, result}. {keep: packed files} hands over files that later calls may ask for. An
+// options object's files come packed (module-client.js, unpackFiles). A failed start answers
+// every call with {ok: false, error}.
 importScripts('spritel.js');
 
 const loading = createSpritel();
@@ -13,17 +14,32 @@ function transferablesOf(value, into = []) {
   return into;
 }
 
+// The files module-client.js keepFiles() handed over, for calls that ask for them.
+let keptFiles = {};
+
 // {packedFiles: {names, ends, bytes}} (one buffer, handed over at no cost however many files it
 // holds) becomes files: {name: Uint8Array}, each a view of its part of the buffer.
-function unpackFiles(options) {
-  if (!options?.packedFiles) return;
-  const { names, ends, bytes } = options.packedFiles;
-  options.files = {};
-  names.forEach((name, i) => { options.files[name] = bytes.subarray(i === 0 ? 0 : ends[i - 1], ends[i]); });
-  delete options.packedFiles;
+function unpacked({ names, ends, bytes }) {
+  const files = {};
+  names.forEach((name, i) => { files[name] = bytes.subarray(i === 0 ? 0 : ends[i - 1], ends[i]); });
+  return files;
 }
 
-self.onmessage = async ({ data: { id, call, args } }) => {
+// An options object's files as the module takes them: {name: Uint8Array}, the kept ones first
+// when it asks for them ({keptFiles: true}), its own (packed) over them.
+function unpackFiles(options) {
+  if (!options || typeof options !== 'object' || options instanceof Uint8Array) return;
+  const own = options.packedFiles ? unpacked(options.packedFiles) : options.files ?? {};
+  if (options.keptFiles || options.packedFiles) options.files = options.keptFiles ? { ...keptFiles, ...own } : own;
+  delete options.packedFiles;
+  delete options.keptFiles;
+}
+
+self.onmessage = async ({ data: { id, call, args, keep } }) => {
+  if (keep) {
+    keptFiles = unpacked(keep);
+    return;
+  }
   let result;
   try {
     const spritel = await loading;
