@@ -144,6 +144,38 @@ test('a project chosen through the page gives the DEF the command line gave, set
   await page.close();
 });
 
+test('files dropped on the section open as the project, a DefList with its frames or frames alone', async () => {
+  const page = await browser.openPage();
+  // What the browser hands the section when files (no folders) are dropped on it.
+  const drop = async (files) => {
+    await page.$eval('#status', (s) => { s.textContent = ''; });
+    await page.$eval('#build-page', (section, dropped) => {
+      const transfer = new DataTransfer();
+      for (const [name, base64] of dropped) transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+      section.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, files);
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 60000 });
+  };
+  const creature = path.join(examples, 'creature');
+  const files = fs.readdirSync(creature).map((name) => [name, fs.readFileSync(path.join(creature, name)).toString('base64')]);
+  await drop(files);
+  const outcome = await clickBuild(page);
+  assert.ok(outcome.def?.equals(fs.readFileSync(path.join(fixtures, 'example-creature', 'expected.def'))), outcome.status);
+
+  // Frames alone: one group numbered 0, in the order dropped, as `spritel build --group 0` makes it.
+  const frames = files.filter(([name]) => name.endsWith('.bmp')).slice(0, 3);
+  await drop(frames);
+  assert.deepEqual(await rowTexts(page), [...frames.map(([name]) => name), 'group 0']);
+  const alone = await clickBuild(page);
+  assert.ok(alone.def, alone.status);
+  const outline = await page.evaluate(async (base64) =>
+    window.spritelPage.client.call('inspect', [Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]), alone.def.toString('base64'));
+  assert.deepEqual(outline.groups.map((g) => [g.number, g.frames.map((f) => f.name)]),
+    [[0, ['mossat01.pcx', 'mossat02.pcx', 'mossat03.pcx']]], 'frame names as the DEF writes them');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('the frame list shows groups as the core numbers them, and a setting changes the numbers', async () => {
   const page = await browser.openPage({ language: 'en' });
   await openFolder(page, path.join(examples, 'creature'));
