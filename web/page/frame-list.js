@@ -73,6 +73,7 @@ export class FrameList {
   }
 
   draw() {
+    this.relabelling = null; // a relabel under way stops: the rows are drawn anew
     const focusedIndex = this.focused;
     const hadFocus = this.list.contains(document.activeElement);
     this.list.setAttribute('aria-label', t('build.list.label'));
@@ -112,7 +113,8 @@ export class FrameList {
       this.list.children[focusedIndex].focus();
   }
 
-  // After a change of language: the same rows with the texts of the new one.
+  // After a change of language: the same rows with the texts of the new one, a slice of rows per
+  // frame the browser draws, so that relabelling thousands of rows never holds the page up.
   relabel() {
     if (this.entries.length === 0 || this.list.children.length !== this.entries.length) {
       this.draw();
@@ -122,23 +124,34 @@ export class FrameList {
     const labels = { up: t('build.list.up'), down: t('build.list.down'), remove: t('build.list.remove') };
     const checkLabel = t('build.list.check');
     const missingLabel = t('build.list.missing');
+    const entries = this.entries;
+    const groupOfRow = [];
     let group = 0;
-    this.entries.forEach((entry, index) => {
-      const row = this.list.children[index];
-      const [, check, text, ...buttons] = row.children;
-      check.title = checkLabel;
-      check.setAttribute('aria-label', `${checkLabel} ${index + 1}`);
-      for (const button of buttons) {
-        button.title = labels[button.dataset.action];
-        button.setAttribute('aria-label', labels[button.dataset.action]);
+    for (const entry of entries) groupOfRow.push(entry.separator ? group++ : -1);
+    const relabelling = (this.relabelling = {});
+    const slice = (start) => {
+      if (relabelling !== this.relabelling) return; // a later draw or relabel took over
+      const end = Math.min(start + 250, entries.length);
+      for (let index = start; index < end; ++index) {
+        const entry = entries[index];
+        const row = this.list.children[index];
+        const [, check, text, ...buttons] = row.children;
+        check.title = checkLabel;
+        check.setAttribute('aria-label', `${checkLabel} ${index + 1}`);
+        for (const button of buttons) {
+          button.title = labels[button.dataset.action];
+          button.setAttribute('aria-label', labels[button.dataset.action]);
+        }
+        if (entry.separator) {
+          const number = this.groups[groupOfRow[index]];
+          text.textContent = number === undefined ? t('build.list.groupUnknown') : t('build.list.group', number);
+        } else if (row.classList.contains('missing')) {
+          row.title = `${missingLabel}: ${entry.text}`;
+        }
       }
-      if (entry.separator) {
-        const number = this.groups[group++];
-        text.textContent = number === undefined ? t('build.list.groupUnknown') : t('build.list.group', number);
-      } else if (row.classList.contains('missing')) {
-        row.title = `${missingLabel}: ${entry.text}`;
-      }
-    });
+      if (end < entries.length) requestAnimationFrame(() => slice(end));
+    };
+    slice(0);
   }
 
   listen() {

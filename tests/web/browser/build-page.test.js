@@ -132,7 +132,7 @@ test('a project chosen through the page gives the DEF the command line gave, set
     // The built DEF opens in the viewer with one click, under its name.
     const opened = await page.$eval('#viewer-page', (section) => section.dataset.opened ?? '0');
     await page.click('#build-page .view-def');
-    await page.waitForFunction((before) => document.getElementById('viewer-page').dataset.opened !== before, {}, opened);
+    await page.waitForFunction((before) => (document.getElementById('viewer-page').dataset.opened ?? '0') !== before, {}, opened);
     assert.match(await page.$eval('#viewer-summary', (p) => p.textContent),
       new RegExp(`^${outcome.name ?? '\\S+'}: ${outcome.def.length} bytes`), c.name);
     await page.click('#tabs [data-tab="build-page"]');
@@ -329,10 +329,14 @@ test('a 2,000-frame project builds with the page responsive, and Cancel stops it
   await page.click('#build-page .build');
   await page.waitForFunction(() => Number(document.querySelector('#build-page .build-progress').value) > 0, { timeout: 120000 });
   await page.select('#language', 'pl');
+  // The page answers at once (the first rows are relabelled in the same turn); the rest of the
+  // list follows a slice per frame, down to its last row, the separator.
   const answeredDuringBuild = await page.evaluate(() => ({
     building: !document.querySelector('#build-page .cancel').hidden,
-    separator: document.querySelector('.frame-list .separator .text').textContent,
+    firstRow: document.querySelector('.frame-list .row [data-action="up"]').title,
   }));
+  await page.waitForFunction(() => document.querySelector('.frame-list .separator .text').textContent === 'grupa 0',
+    { timeout: 60000 });
   await page.waitForFunction(() => document.querySelector('#build-page .cancel').hidden, { timeout: 300000 });
   const gap = await page.evaluate(() => { window.stopWatch = true; return window.longestGap; });
   console.log(`# 2,000 frames: longest gap of the page's event loop during the build ${gap.toFixed(1)} ms `
@@ -340,7 +344,7 @@ test('a 2,000-frame project builds with the page responsive, and Cancel stops it
   const built = await readOutcome(page);
   assert.ok(built.def, built.status);
   assert.match(built.result, /2000 frames|klatki: 2000/);
-  if (answeredDuringBuild.building) assert.equal(answeredDuringBuild.separator, 'grupa 0');
+  if (answeredDuringBuild.building) assert.equal(answeredDuringBuild.firstRow, 'W górę');
   await page.select('#language', 'en');
 
   // Cancel is clicked in the frame the bar first passes entry 100, so that it always comes in
