@@ -39,8 +39,9 @@ async function startBrowser() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    // The tests run as root on CI machines, where chromium's sandbox cannot start.
-    args: ['--no-sandbox', '--disable-gpu', '--window-size=1280,900'],
+    // The tests run as root on CI machines, where chromium's sandbox cannot start; containers may
+    // give /dev/shm only a few megabytes, too few for a page holding thousands of frames.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--window-size=1280,900'],
   });
   // The language is set as if chosen before; a reload keeps what the page itself stored since.
   async function openPage({ language = 'en', width = 1280, height = 900 } = {}) {
