@@ -133,19 +133,10 @@ int runBuildCommand(const BuildCommandOptions& options, Console& console, std::f
     }
     reporter.clear();
 
-    switch (result.outcome) {
-    case BuildOutcome::Built:
-        break;
-    case BuildOutcome::EmptyList:
-        return fail(console, projectName + ": the project holds no frame entries; nothing written");
-    case BuildOutcome::Cancelled:
-        return fail(console, projectName
-                        + ": frames have another palette than the first frame; nothing written (--yes builds anyway)");
-    case BuildOutcome::NoTypeChosen:
-        return fail(console, projectName + ": no frame type or DEF type chosen; nothing written");
-    case BuildOutcome::Stopped:
-        return fail(console, projectName + ": the build was stopped; nothing written");
-    }
+    if (result.outcome == BuildOutcome::Cancelled)
+        return fail(console, projectName + ": " + buildOutcomeText(result.outcome) + " (--yes builds anyway)");
+    if (result.outcome != BuildOutcome::Built)
+        return fail(console, projectName + ": " + buildOutcomeText(result.outcome));
 
     if (options.json) {
         const std::string where = options.writesToStandardOutput() ? "-" : displayPath(options.output.value_or(result.output));

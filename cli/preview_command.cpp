@@ -74,7 +74,7 @@ void readFps(const std::string& text)
         fps = std::stod(text, &used);
     } catch (const std::exception&) {
     }
-    if (used != text.size() || !(fps >= 1 && fps <= 100))
+    if (used != text.size() || !isAnimationSpeed(fps))
         throw std::invalid_argument("'" + text + "' is not a number from 1 to 100");
 }
 

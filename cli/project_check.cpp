@@ -110,12 +110,7 @@ std::vector<Finding> checkProject(const BuildCommandOptions& options)
     } catch (const NotADefListError& e) {
         return {{Severity::Error, 0, notAProjectMessage(e, name)}};
     } catch (const DefListError& e) {
-        // The reader's message names the file and line; the finding holds them apart.
-        std::string message = e.what();
-        const std::string place = name + ": line " + std::to_string(e.line()) + ": ";
-        if (message.starts_with(place))
-            message.erase(0, place.size());
-        return {{Severity::Error, e.line(), message}};
+        return {defListErrorFinding(e, name)};
     } catch (const std::exception& e) { // the file cannot be read, or memory runs out
         return {{Severity::Error, 0, failureMessage(e, name)}};
     }

@@ -220,6 +220,23 @@ BuildResult buildNamingNoEntry(const Project& project, BuildReporter& reporter, 
 
 } // namespace
 
+std::string buildOutcomeText(BuildOutcome outcome)
+{
+    switch (outcome) {
+    case BuildOutcome::Built:
+        break;
+    case BuildOutcome::EmptyList:
+        return "the project holds no frame entries; nothing written";
+    case BuildOutcome::Cancelled:
+        return "frames have another palette than the first frame; nothing written";
+    case BuildOutcome::NoTypeChosen:
+        return "no frame type or DEF type chosen; nothing written";
+    case BuildOutcome::Stopped:
+        return "the build was stopped; nothing written";
+    }
+    return {};
+}
+
 BuildResult buildDef(const Project& project, BuildReporter& reporter, const BuildOutputs& outputs)
 {
     try {

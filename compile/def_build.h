@@ -59,6 +59,10 @@ enum class BuildOutcome {
     Stopped,       // the reporter asked to stop: nothing was written
 };
 
+// What a build that wrote nothing says of why, e.g. "the project holds no frame entries; nothing
+// written" (empty for Built): the command line's and the web page's message.
+std::string buildOutcomeText(BuildOutcome outcome);
+
 // Thrown through the frame pipeline when the reporter asks to stop; buildDef() turns it into
 // BuildOutcome::Stopped, compileDef() lets it through.
 class BuildStopped : public Error {

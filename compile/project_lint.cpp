@@ -359,6 +359,15 @@ std::vector<Finding> lintProject(const LintInput& input)
     return Lint(input).run();
 }
 
+Finding defListErrorFinding(const DefListError& error, const std::string& name)
+{
+    std::string message = error.what();
+    const std::string place = name + ": line " + std::to_string(error.line()) + ": ";
+    if (message.starts_with(place))
+        message.erase(0, place.size());
+    return {Severity::Error, error.line(), message};
+}
+
 LintInput lintInputFromDefList(const Project& project, const DefListContent& content)
 {
     LintInput input;

@@ -45,6 +45,10 @@ struct LintInput {
 // the planned output).
 LintInput lintInputFromDefList(const Project& project, const DefListContent& content);
 
+// The DefList reader's error as an error finding at its line; the message without the
+// "NAME: line N: " the reader puts before it (`name`: the DefList as the reader named it).
+Finding defListErrorFinding(const DefListError& error, const std::string& name);
+
 // Everything wrong with the project, in line order (the project as a whole first): what planBuild
 // refuses, frame files that are missing or unreadable, raw frames that are not 32 x 32; and as
 // warnings the reader's notes, group-marker numbers the creature type replaces, check marks that

@@ -276,11 +276,7 @@ val check(const val& request)
             input.output = PlannedOutput::Stream; // the DEF goes to the page, not to a path
             findings = lintProject(input);
         } catch (const DefListError& e) {
-            std::string message = e.what();
-            const std::string place = list + ": line " + std::to_string(e.line()) + ": ";
-            if (message.starts_with(place))
-                message.erase(0, place.size());
-            findings.push_back({Severity::Error, e.line(), message});
+            findings.push_back(defListErrorFinding(e, list));
         }
     } catch (const std::exception& e) {
         findings.push_back({Severity::Error, 0, list + ": " + e.what()});

@@ -60,23 +60,6 @@ private:
     std::size_t lastStep_ = static_cast<std::size_t>(-1);
 };
 
-std::string outcomeMessage(BuildOutcome outcome)
-{
-    switch (outcome) {
-    case BuildOutcome::Built:
-        break;
-    case BuildOutcome::EmptyList:
-        return "the project holds no frame entries; nothing written";
-    case BuildOutcome::Cancelled:
-        return "frames have another palette than the first frame; nothing written";
-    case BuildOutcome::NoTypeChosen:
-        return "no frame type or DEF type chosen; nothing written";
-    case BuildOutcome::Stopped:
-        return "the build was stopped; nothing written";
-    }
-    return {};
-}
-
 } // namespace
 
 std::string version() { return SPRITEL_VERSION; }
@@ -132,7 +115,7 @@ val build(const val& request)
         }
         warnings.insert(warnings.end(), reporter.warnings.begin(), reporter.warnings.end());
         if (built.outcome != BuildOutcome::Built) {
-            val result = failure(list + ": " + outcomeMessage(built.outcome));
+            val result = failure(list + ": " + buildOutcomeText(built.outcome));
             result.set("warnings", stringArray(warnings));
             // The palette check stopped it: the caller may ask and build again with yes.
             result.set("paletteStop", built.outcome == BuildOutcome::Cancelled);

@@ -111,8 +111,7 @@ val groupGif(const val& defBytes, const val& options)
         DefRecordReader def(path);
         const DefGroupInfo& group = groupNumbered(def.outline(), options["group"].as<std::uint32_t>(), name);
         const double fps = options["fps"].as<double>();
-        if (!(fps >= 1 && fps <= 100))
-        {
+        if (!isAnimationSpeed(fps)) {
             std::ostringstream text;
             text << "fps: " << fps << " is not a number from 1 to 100";
             throw Error(text.str());

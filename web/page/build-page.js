@@ -8,6 +8,7 @@ import { FrameList } from './frame-list.js';
 import { SettingsForm } from './settings-form.js';
 import { filesOfDrop, filesOfInput } from './project-files.js';
 import { openDef } from './viewer-page.js';
+import { offerDownload } from './downloads.js';
 
 const markup = `
 <div class="build-columns">
@@ -275,15 +276,6 @@ export function init(section, page) {
       + `${f.line > 0 ? `${t('build.line', f.line)}: ` : ''}${f.message}`), 'findings', t('build.findings'));
   }
 
-  function download(bytes, name) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
-  }
-
   $('#build-files').addEventListener('change', async (event) => { await open(filesOfInput(event.target.files)); event.target.value = ''; });
   $('#build-folder').addEventListener('change', async (event) => { await open(filesOfInput(event.target.files)); event.target.value = ''; });
   section.addEventListener('dragover', (event) => {
@@ -307,7 +299,7 @@ export function init(section, page) {
   $('.save-list').addEventListener('click', async () => {
     if (!(await project.ready)) return;
     const { list, files } = projectFiles();
-    download(files[list], list.split('/').pop());
+    offerDownload(files[list], list.split('/').pop());
   });
   $('#build-def-path').addEventListener('change', (event) => { project.defPath = event.target.value; changed(); });
   $('.add-separator').addEventListener('click', () => {

@@ -29,8 +29,8 @@ function unpacked({ names, ends, bytes }) {
 // when it asks for them ({keptFiles: true}), its own (packed) over them.
 function unpackFiles(options) {
   if (!options || typeof options !== 'object' || options instanceof Uint8Array) return;
-  const own = options.packedFiles ? unpacked(options.packedFiles) : options.files ?? {};
-  if (options.keptFiles || options.packedFiles) options.files = options.keptFiles ? { ...keptFiles, ...own } : own;
+  if (options.packedFiles) options.files = unpacked(options.packedFiles);
+  if (options.keptFiles) options.files = { ...keptFiles, ...options.files };
   delete options.packedFiles;
   delete options.keptFiles;
 }
