@@ -7,6 +7,7 @@
 #include "core/group_names.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
+#include "ui/polish_counts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,17 +22,6 @@ namespace spritel::ui {
 namespace {
 
 const QColor kMissingFileColour(200, 0, 0);
-
-// "1 błąd", "3 błędy", "5 błędów": Polish plurals.
-QString counted(std::size_t n, const char* one, const char* few, const char* many)
-{
-    const std::size_t lastTwo = n % 100;
-    const std::size_t last = n % 10;
-    const char* word = n == 1                                           ? one
-        : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? few
-                                                                      : many;
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
-}
 
 } // namespace
 
@@ -99,8 +89,8 @@ void TForm1::showFindingsOnGauge()
     }
     // The gauge rests at 0 until a build: its text counts the findings, its tooltip lists them.
     Gauge1->setFormat(QStringLiteral("Przed tworzeniem: %1, %2")
-                          .arg(counted(errors, "błąd", "błędy", "błędów"),
-                               counted(warnings, "uwaga", "uwagi", "uwag")));
+                          .arg(polishCount(errors, "błąd", "błędy", "błędów"),
+                               polishCount(warnings, "uwaga", "uwagi", "uwag")));
     Gauge1->setToolTip(kGaugeToolTip + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
     Gauge1->setProperty("showsFindings", true);
 }

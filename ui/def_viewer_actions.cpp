@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/file_io.h"
 #include "preview/group_animation.h"
+#include "ui/polish_counts.h"
 
 #include <QFileInfo>
 #include <QKeySequence>
@@ -70,9 +71,9 @@ void DefViewer::saveGifClick()
         const std::size_t frames =
             writeGroupAnimation(*def_, pathFromText(path_.toStdString()), group, speedBox->value(),
                                 pathFromText(chosen->first().toStdString()), QFileInfo(path_).fileName().toStdString());
-        dialogs_.message(QStringLiteral("Zapisano grupę %1 (%2 klatek, %3 klatek/s):\n%4")
+        dialogs_.message(QStringLiteral("Zapisano grupę %1 (%2, %3 klatek/s):\n%4")
                              .arg(group.number)
-                             .arg(frames)
+                             .arg(polishCount(frames, "klatka", "klatki", "klatek"))
                              .arg(speedBox->value())
                              .arg(chosen->first()),
                          QStringLiteral("Zapisz GIF"));

@@ -111,6 +111,9 @@ private slots:
         QTest::mouseClick(viewer.saveGifButton, Qt::LeftButton);
         QCOMPARE(dialogs.count(Kind::Error), 0);
         QCOMPARE(dialogs.count(Kind::Message), 1);
+        // Group b has two frames: Polish says "2 klatki".
+        QVERIFY2(dialogs.all(Kind::Message).first().text.contains(u"(2 klatki, 25 klatek/s)"_s),
+                 qPrintable(dialogs.all(Kind::Message).first().text));
         QCOMPARE(dialogs.fileDialogs.last().mode, spritel::ui::FileDialog::Mode::Save);
 
         const QString number = QString::number(viewer.def()->groups[1].number);
